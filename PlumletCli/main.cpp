@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Commands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -10,6 +11,7 @@ namespace {
 // Every subcommand, in the order `--help` lists them.
 constexpr Command commands[] = {
     {"help", "show this help", nullptr},
+    {"parse", "show the deadline a text names", runParse},
 };
 
 void printUsage(QTextStream &out)
