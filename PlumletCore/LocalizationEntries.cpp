@@ -56,7 +56,7 @@ constexpr Entry catalogue[] = {
     {u"添加待办", {u"Add task", u"할 일 추가", u"タスクを追加", u"Adicionar tarefa", u"Ajouter la tâche"}},
     {u"添加待办（回车）",
      {u"Add task (Return)",
-      u"할 일 추가 (Return)", u"タスクを追加（return）",
+      u"할 일 추가 (Return)", u"タスクを追加（Return）",
       u"Adicionar tarefa (Return)",
       u"Ajouter la tâche (Entrée)"}},
     {u"记下第一件小事",
