@@ -3,6 +3,7 @@
 // board order.
 #include "Archive.h"
 #include "StorageError.h"
+#include "Utf8.h"
 #include "Uuid.h"
 
 #include <QSet>
@@ -118,10 +119,13 @@ struct Decoded {
 
 Decoded decodeJson(const QByteArray &bytes)
 {
+    // Checked as a whole up front: several times faster than RapidJSON's check per string.
+    if (!Utf8::isValid(bytes))
+        fail(QStringLiteral("not valid UTF-8"));
     rapidjson::Document document;
-    // Iterative parsing keeps the stack flat however deeply a hostile file nests.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag
-        | rapidjson::kParseValidateEncodingFlag;
+    // Iterative parsing keeps the stack flat however deeply a hostile file nests; full
+    // precision reads every instant back exactly as it was written.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
     document.Parse<flags>(bytes.constData(), static_cast<size_t>(bytes.size()));
     if (document.HasParseError()) {
         fail(QStringLiteral("not valid JSON at byte %1: %2")

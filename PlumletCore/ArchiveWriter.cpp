@@ -9,19 +9,59 @@
 
 namespace {
 
-// Lets RapidJSON write straight into the bytes we hand to the file.
-struct ByteArrayStream {
+// Lets RapidJSON write straight into the bytes we hand to the file. It puts one character
+// at a time, so the hot path is a plain pointer store.
+class ByteArrayStream {
+public:
     using Ch = char;
-    QByteArray &bytes;
-    void Put(char c) { bytes.append(c); }
+
+    explicit ByteArrayStream(qsizetype expectedSize)
+    {
+        m_bytes.resize(expectedSize);
+        m_next = m_bytes.data();
+        m_end = m_next + m_bytes.size();
+    }
+
+    void Put(char c)
+    {
+        if (m_next == m_end)
+            grow();
+        *m_next++ = c;
+    }
     void Flush() {}
+
+    QByteArray take()
+    {
+        m_bytes.truncate(m_next - m_bytes.data());
+        return std::move(m_bytes);
+    }
+
+private:
+    void grow()
+    {
+        const qsizetype used = m_next - m_bytes.data();
+        m_bytes.resize(m_bytes.size() * 2 + 64);
+        m_next = m_bytes.data() + used;
+        m_end = m_bytes.data() + m_bytes.size();
+    }
+
+    QByteArray m_bytes;
+    char *m_next = nullptr;
+    char *m_end = nullptr;
 };
 
 using Writer = rapidjson::PrettyWriter<ByteArrayStream>;
 
-void writeKey(Writer &writer, const char *key)
+template <size_t size>
+void writeKey(Writer &writer, const char (&key)[size])
 {
-    writer.Key(key, static_cast<rapidjson::SizeType>(std::strlen(key)));
+    writer.Key(key, static_cast<rapidjson::SizeType>(size - 1));
+}
+
+template <size_t size>
+void writeLiteral(Writer &writer, const char (&text)[size])
+{
+    writer.String(text, static_cast<rapidjson::SizeType>(size - 1));
 }
 
 void writeInstant(Writer &writer, Instant instant)
@@ -59,8 +99,17 @@ void writeTask(Writer &writer, const TodoItem &task)
     writeKey(writer, "id");
     writeUuid(writer, task.id);
     writeKey(writer, "priority");
-    const QByteArray priority = Priority::rawValue(task.priority).toLatin1();
-    writer.String(priority.constData(), static_cast<rapidjson::SizeType>(priority.size()));
+    switch (task.priority) {
+    case TodoPriority::low:
+        writeLiteral(writer, "low");
+        break;
+    case TodoPriority::normal:
+        writeLiteral(writer, "normal");
+        break;
+    case TodoPriority::high:
+        writeLiteral(writer, "high");
+        break;
+    }
     writeKey(writer, "text");
     const QByteArray text = task.text.toUtf8();
     writer.String(text.constData(), static_cast<rapidjson::SizeType>(text.size()));
@@ -82,21 +131,17 @@ constexpr qsizetype bytesPerTask = 220;
 
 QByteArray encodeTasks(const QList<TodoItem> &tasks)
 {
-    QByteArray bytes;
-    bytes.reserve(tasks.size() * bytesPerTask + 16);
-    ByteArrayStream stream{bytes};
+    ByteArrayStream stream(tasks.size() * bytesPerTask + 16);
     Writer writer(stream);
     writer.SetIndent(' ', 2);
     writeTasks(writer, tasks);
-    return bytes;
+    return stream.take();
 }
 
 QByteArray Archive::encode()
 {
     sortItems();
-    QByteArray bytes;
-    bytes.reserve(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64);
-    ByteArrayStream stream{bytes};
+    ByteArrayStream stream(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64);
     Writer writer(stream);
     writer.SetIndent(' ', 2);
     writer.StartObject();
@@ -112,6 +157,6 @@ QByteArray Archive::encode()
     writeKey(writer, "version");
     writer.Int(version);
     writer.EndObject();
-    bytes.append('\n');
-    return bytes;
+    stream.Put('\n');
+    return stream.take();
 }
