@@ -79,8 +79,8 @@ void writeInstant(Writer &writer, Instant instant)
 
 void writeUuid(Writer &writer, const QUuid &id)
 {
-    const QByteArray text = Uuid::canonicalText(id);
-    writer.String(text.constData(), static_cast<rapidjson::SizeType>(text.size()));
+    const std::array<char, 36> text = Uuid::canonicalChars(id);
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 void writeTask(Writer &writer, const TodoItem &task)

@@ -41,23 +41,27 @@ std::optional<QUuid> fromCanonical(std::string_view text)
                  b[12], b[13], b[14], b[15]);
 }
 
-QByteArray canonicalText(const QUuid &id)
+std::array<char, 36> canonicalChars(const QUuid &id)
 {
-    QByteArray out;
-    out.reserve(36);
     static constexpr char digits[] = "0123456789ABCDEF";
     const unsigned char bytes[16] = {
         uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
         uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
         id.data4[0], id.data4[1], id.data4[2], id.data4[3],
         id.data4[4], id.data4[5], id.data4[6], id.data4[7]};
-    for (int i = 0; i < 16; ++i) {
-        if (i == 4 || i == 6 || i == 8 || i == 10)
-            out.append('-');
-        out.append(digits[bytes[i] >> 4]);
-        out.append(digits[bytes[i] & 0x0f]);
+    std::array<char, 36> text;
+    text[8] = text[13] = text[18] = text[23] = '-';
+    for (size_t i = 0; i < 16; ++i) {
+        text[byteOffsets[i]] = digits[bytes[i] >> 4];
+        text[byteOffsets[i] + 1] = digits[bytes[i] & 0x0f];
     }
-    return out;
+    return text;
+}
+
+QByteArray canonicalText(const QUuid &id)
+{
+    const std::array<char, 36> text = canonicalChars(id);
+    return QByteArray(text.data(), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace Uuid

@@ -182,6 +182,38 @@ private slots:
         QVERIFY(store.items().isEmpty());
     }
 
+    void fileThatIsNotAFileIsReported()
+    {
+        const QString directory = freshDirectory();
+        QDir().mkpath(directory + "/todos.json");
+        TodoStore store(directory, tickingClock());
+        QVERIFY(store.loadIssue());
+        QCOMPARE(store.loadIssue()->kind(), StorageError::Case::read);
+        QVERIFY2(store.loadIssue()->payload().startsWith(store.fileURL() + ": "), qPrintable(store.loadIssue()->payload()));
+        QCOMPARE(failureOf([&] { store.add(QStringLiteral("x"), TodoPriority::normal, std::nullopt); }),
+                 StorageError::Case::read);
+        QVERIFY(QFileInfo(store.fileURL()).isDir());
+    }
+
+    void lockHeldElsewhereGivesWrite()
+    {
+        TodoStore store(freshDirectory(), tickingClock());
+        store.add(QStringLiteral("kept"), TodoPriority::normal, std::nullopt);
+        const QByteArray bytes = bytesOf(store.fileURL());
+        const QList<TodoItem> items = store.items();
+        QLockFile other(store.fileURL() + ".lock");
+        QVERIFY(other.tryLock(0));
+        try {
+            store.add(QStringLiteral("blocked"), TodoPriority::normal, std::nullopt);
+            QFAIL("the change ran without the lock");
+        } catch (const StorageError &error) {
+            QCOMPARE(error.kind(), StorageError::Case::write);
+            QVERIFY2(error.payload().contains("held by another process"), qPrintable(error.payload()));
+        }
+        QCOMPARE(store.items(), items);
+        QCOMPARE(bytesOf(store.fileURL()), bytes);
+    }
+
     void changeRereadsFailure()
     {
         // A file that breaks after start-up: the change is abandoned, the file kept as is.
