@@ -2,20 +2,12 @@
 // well-formed JSON and task objects first, then the version, then unique ids, then the
 // board order.
 #include "Archive.h"
+#include "RapidJson.h"
 #include "StorageError.h"
 #include "Utf8.h"
 #include "Uuid.h"
 
 #include <QSet>
-
-// Lets RapidJSON scan strings and white space 16 bytes at a time.
-#if defined(__SSE2__)
-#define RAPIDJSON_SSE2
-#elif defined(__ARM_NEON)
-#define RAPIDJSON_NEON
-#endif
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 

@@ -1,56 +1,22 @@
 // Encoding the data file: keys written in ascending order, instants as milliseconds since
 // 1970 (integral counts as plain integers), absent values left out.
 #include "Archive.h"
+#include "RapidJson.h"
 #include "StorageError.h"
 #include "Uuid.h"
 
 #include <cmath>
-#include <rapidjson/prettywriter.h>
 
 namespace {
 
-// Lets RapidJSON write straight into the bytes we hand to the file. It puts one character
-// at a time, so the hot path is a plain pointer store.
-class ByteArrayStream {
-public:
-    using Ch = char;
+// RapidJSON's own buffer: its writer reserves room per value and copies strings that need no
+// escaping in blocks, which a stream of its own making wouldn't get.
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-    explicit ByteArrayStream(qsizetype expectedSize)
-    {
-        m_bytes.resize(expectedSize);
-        m_next = m_bytes.data();
-        m_end = m_next + m_bytes.size();
-    }
-
-    void Put(char c)
-    {
-        if (m_next == m_end)
-            grow();
-        *m_next++ = c;
-    }
-    void Flush() {}
-
-    QByteArray take()
-    {
-        m_bytes.truncate(m_next - m_bytes.data());
-        return std::move(m_bytes);
-    }
-
-private:
-    void grow()
-    {
-        const qsizetype used = m_next - m_bytes.data();
-        m_bytes.resize(m_bytes.size() * 2 + 64);
-        m_next = m_bytes.data() + used;
-        m_end = m_bytes.data() + m_bytes.size();
-    }
-
-    QByteArray m_bytes;
-    char *m_next = nullptr;
-    char *m_end = nullptr;
-};
-
-using Writer = rapidjson::PrettyWriter<ByteArrayStream>;
+QByteArray bytesOf(const rapidjson::StringBuffer &buffer)
+{
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
 
 template <size_t size>
 void writeKey(Writer &writer, const char (&key)[size])
@@ -131,18 +97,19 @@ constexpr qsizetype bytesPerTask = 220;
 
 QByteArray encodeTasks(const QList<TodoItem> &tasks)
 {
-    ByteArrayStream stream(tasks.size() * bytesPerTask + 16);
-    Writer writer(stream);
+    rapidjson::StringBuffer buffer(nullptr, static_cast<size_t>(tasks.size() * bytesPerTask + 16));
+    Writer writer(buffer);
     writer.SetIndent(' ', 2);
     writeTasks(writer, tasks);
-    return stream.take();
+    return bytesOf(buffer);
 }
 
 QByteArray Archive::encode()
 {
     sortItems();
-    ByteArrayStream stream(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64);
-    Writer writer(stream);
+    rapidjson::StringBuffer buffer(
+        nullptr, static_cast<size_t>(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64));
+    Writer writer(buffer);
     writer.SetIndent(' ', 2);
     writer.StartObject();
     if (boardOrder) {
@@ -157,6 +124,6 @@ QByteArray Archive::encode()
     writeKey(writer, "version");
     writer.Int(version);
     writer.EndObject();
-    stream.Put('\n');
-    return stream.take();
+    buffer.Put('\n');
+    return bytesOf(buffer);
 }
