@@ -23,7 +23,8 @@ QList<TodoItem> Archive::boardItems() const
 
 void Archive::sortItems()
 {
-    std::stable_sort(items.begin(), items.end(), [](const TodoItem &a, const TodoItem &b) {
-        return a.createdAt > b.createdAt;
-    });
+    const auto newerFirst = [](const TodoItem &a, const TodoItem &b) { return a.createdAt > b.createdAt; };
+    // Files are written sorted, so this is nearly always a single pass.
+    if (!std::is_sorted(items.cbegin(), items.cend(), newerFirst))
+        std::stable_sort(items.begin(), items.end(), newerFirst);
 }

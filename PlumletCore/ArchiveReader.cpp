@@ -2,12 +2,12 @@
 // well-formed JSON and task objects first, then the version, then unique ids, then the
 // board order.
 #include "Archive.h"
+#include "RapidJson.h"
 #include "StorageError.h"
+#include "Utf8.h"
 #include "Uuid.h"
 
 #include <QSet>
-#include <rapidjson/document.h>
-#include <rapidjson/error/en.h>
 
 namespace {
 
@@ -22,9 +22,14 @@ struct DecodeFailure {
     throw DecodeFailure{reason};
 }
 
-QString where(qsizetype index)
+// Where a failure is, for its message: a task's 0-based index, or -1 for the archive itself.
+// Kept as a number so reading a good file builds no strings.
+using Place = qsizetype;
+constexpr Place archiveItself = -1;
+
+QString where(Place place)
 {
-    return QStringLiteral(" in task %1").arg(index + 1);
+    return place == archiveItself ? QString() : QStringLiteral(" in task %1").arg(place + 1);
 }
 
 const Value *member(const Value &object, const char *key)
@@ -33,40 +38,42 @@ const Value *member(const Value &object, const char *key)
     return found == object.MemberEnd() ? nullptr : &found->value;
 }
 
-const Value &required(const Value &object, const char *key, const QString &context)
+const Value &required(const Value &object, const char *key, Place place)
 {
     const Value *value = member(object, key);
     if (!value)
-        fail(QStringLiteral("missing key \"%1\"%2").arg(QLatin1String(key), context));
+        fail(QStringLiteral("missing key \"%1\"%2").arg(QLatin1String(key), where(place)));
     return *value;
 }
 
-Instant instantFrom(const Value &value, const char *key, const QString &context)
+Instant instantFrom(const Value &value, const char *key, Place place)
 {
     if (!value.IsNumber())
-        fail(QStringLiteral("\"%1\" is not a number%2").arg(QLatin1String(key), context));
+        fail(QStringLiteral("\"%1\" is not a number%2").arg(QLatin1String(key), where(place)));
     return instantFromSeconds(value.GetDouble() / 1000.0);
 }
 
-std::optional<Instant> optionalInstant(const Value &object, const char *key, const QString &context)
+std::optional<Instant> optionalInstant(const Value &object, const char *key, Place place)
 {
     const Value *value = member(object, key);
     if (!value || value->IsNull())
         return std::nullopt;
-    return instantFrom(*value, key, context);
+    return instantFrom(*value, key, place);
 }
 
-QUuid uuidFrom(const Value &value, const QString &what)
+// `describe` names the value in a failure's message; it runs only on failure.
+template <typename Describe>
+QUuid uuidFrom(const Value &value, Describe describe)
 {
     if (!value.IsString())
-        fail(QStringLiteral("%1 is not a string").arg(what));
+        fail(QStringLiteral("%1 is not a string").arg(describe()));
     const auto id = Uuid::fromCanonical({value.GetString(), value.GetStringLength()});
     if (!id)
-        fail(QStringLiteral("%1 is not a UUID").arg(what));
+        fail(QStringLiteral("%1 is not a UUID").arg(describe()));
     return *id;
 }
 
-TodoPriority priorityFrom(const Value &value, const QString &context)
+TodoPriority priorityFrom(const Value &value, Place place)
 {
     if (value.IsString()) {
         const std::string_view raw(value.GetString(), value.GetStringLength());
@@ -77,24 +84,23 @@ TodoPriority priorityFrom(const Value &value, const QString &context)
         if (raw == "high")
             return TodoPriority::high;
     }
-    fail(QStringLiteral("\"priority\" is not low, normal or high%1").arg(context));
+    fail(QStringLiteral("\"priority\" is not low, normal or high%1").arg(where(place)));
 }
 
-TodoItem taskFrom(const Value &object, qsizetype index)
+TodoItem taskFrom(const Value &object, Place place)
 {
-    const QString context = where(index);
     if (!object.IsObject())
-        fail(QStringLiteral("not an object%1").arg(context));
+        fail(QStringLiteral("not an object%1").arg(where(place)));
     TodoItem task;
-    task.id = uuidFrom(required(object, "id", context), QStringLiteral("\"id\"") + context);
-    const Value &text = required(object, "text", context);
+    task.id = uuidFrom(required(object, "id", place), [place] { return QStringLiteral("\"id\"") + where(place); });
+    const Value &text = required(object, "text", place);
     if (!text.IsString())
-        fail(QStringLiteral("\"text\" is not a string%1").arg(context));
+        fail(QStringLiteral("\"text\" is not a string%1").arg(where(place)));
     task.text = QString::fromUtf8(text.GetString(), text.GetStringLength());
-    task.priority = priorityFrom(required(object, "priority", context), context);
-    task.createdAt = instantFrom(required(object, "createdAt", context), "createdAt", context);
-    task.dueAt = optionalInstant(object, "dueAt", context);
-    task.completedAt = optionalInstant(object, "completedAt", context);
+    task.priority = priorityFrom(required(object, "priority", place), place);
+    task.createdAt = instantFrom(required(object, "createdAt", place), "createdAt", place);
+    task.dueAt = optionalInstant(object, "dueAt", place);
+    task.completedAt = optionalInstant(object, "completedAt", place);
     return task;
 }
 
@@ -118,11 +124,18 @@ struct Decoded {
 
 Decoded decodeJson(const QByteArray &bytes)
 {
+    // Checked as a whole up front: several times faster than RapidJSON's check per string.
+    if (!Utf8::isValid(bytes))
+        fail(QStringLiteral("not valid UTF-8"));
+    // JSON has no place for a raw NUL byte; ruling it out lets the parser take the
+    // NUL-terminated text, the form its fast string scanning works on.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        fail(QStringLiteral("not valid JSON at byte %1: a NUL byte").arg(nul));
     rapidjson::Document document;
-    // Iterative parsing keeps the stack flat however deeply a hostile file nests.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag
-        | rapidjson::kParseValidateEncodingFlag;
-    document.Parse<flags>(bytes.constData(), static_cast<size_t>(bytes.size()));
+    // Iterative parsing keeps the stack flat however deeply a hostile file nests; full
+    // precision reads every instant back exactly as it was written.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    document.Parse<flags>(bytes.constData());
     if (document.HasParseError()) {
         fail(QStringLiteral("not valid JSON at byte %1: %2")
                  .arg(document.GetErrorOffset())
@@ -131,12 +144,11 @@ Decoded decodeJson(const QByteArray &bytes)
     if (!document.IsObject())
         fail(QStringLiteral("the file does not hold a JSON object"));
 
-    const QString top;
-    const auto version = versionFrom(required(document, "version", top));
+    const auto version = versionFrom(required(document, "version", archiveItself));
     if (!version)
         fail(QStringLiteral("\"version\" is not an integer"));
 
-    const Value &items = required(document, "items", top);
+    const Value &items = required(document, "items", archiveItself);
     if (!items.IsArray())
         fail(QStringLiteral("\"items\" is not an array"));
     Decoded decoded{*version, {}};
@@ -151,7 +163,7 @@ Decoded decodeJson(const QByteArray &bytes)
         QList<QUuid> order;
         order.reserve(boardOrder->Size());
         for (rapidjson::SizeType i = 0; i < boardOrder->Size(); ++i)
-            order.append(uuidFrom((*boardOrder)[i], QStringLiteral("entry %1 of \"boardOrder\"").arg(i + 1)));
+            order.append(uuidFrom((*boardOrder)[i], [i] { return QStringLiteral("entry %1 of \"boardOrder\"").arg(i + 1); }));
         decoded.archive.boardOrder = std::move(order);
     }
     return decoded;

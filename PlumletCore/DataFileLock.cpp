@@ -4,9 +4,11 @@
 
 namespace {
 
-// A change holds the lock for milliseconds; a lock older than this belongs to a writer that
-// hung or died on another machine sharing the directory.
-constexpr int staleAfterMilliseconds = 5000;
+// A lock whose owner is no longer running on this machine is taken over at once (QLockFile
+// checks the process id). The age limit only covers an owner we can't check, on another
+// machine sharing the folder or hung: it is far above the milliseconds a change holds the
+// lock, so a slow but live writer isn't broken into.
+constexpr int staleAfterMilliseconds = 30000;
 // Long enough to outlast any real change by another process, short enough not to leave the
 // window frozen when something else holds the lock.
 constexpr int waitMilliseconds = 8000;
