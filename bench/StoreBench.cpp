@@ -4,6 +4,10 @@
 // floor: reading the same file's bytes, writing them to a temporary file, fsync, rename, fsync
 // of the directory. Both run back to back on the same file so disk conditions match; the
 // counters give their times and the ratio. The other benchmarks split the change into parts.
+//
+// On a shared machine a thread also waits for a CPU, which inflates the change's CPU-bound
+// part far more than the floor's disk waits. Linux counts that wait per thread; the
+// "_unloaded" counters leave it out, approximating the same run on an idle machine.
 #include "Archive.h"
 #include "DataFileLock.h"
 #include "TodoStore.h"
@@ -92,6 +96,27 @@ double millisecondsSince(SteadyClock::time_point start)
     return std::chrono::duration<double, std::milli>(SteadyClock::now() - start).count();
 }
 
+// How long this thread has waited, ready to run, for a CPU (milliseconds; 0 if unknown).
+double runQueueWait()
+{
+    QFile file(QStringLiteral("/proc/thread-self/schedstat"));
+    if (!file.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = file.readAll().split(' ');
+    return fields.size() >= 2 ? fields[1].toDouble() / 1e6 : 0;
+}
+
+// Wall time of `work` in milliseconds, and the same without the wait for a CPU.
+template <typename Work>
+std::pair<double, double> timed(Work work)
+{
+    const double waitBefore = runQueueWait();
+    const auto start = SteadyClock::now();
+    work();
+    const double wall = millisecondsSince(start);
+    return {wall, wall - (runQueueWait() - waitBefore)};
+}
+
 void BM_AddVersusFloor(benchmark::State &state)
 {
     QTemporaryDir directory(benchDirectory());
@@ -103,24 +128,26 @@ void BM_AddVersusFloor(benchmark::State &state)
     if (store.loadIssue())
         qFatal("sample file unreadable");
 
-    double addTotal = 0;
-    double floorTotal = 0;
+    double addTotal = 0, addUnloaded = 0, floorTotal = 0, floorUnloaded = 0;
     for (auto _ : state) {
         writePlain(path, original);
-        auto start = SteadyClock::now();
-        floorRewrite(path, directory.path());
-        floorTotal += millisecondsSince(start);
-
-        start = SteadyClock::now();
-        store.add(QStringLiteral("water the plants before Friday"), TodoPriority::normal, std::nullopt);
-        const double add = millisecondsSince(start);
+        const auto [floor, floorBusy] = timed([&] { floorRewrite(path, directory.path()); });
+        const auto [add, addBusy] = timed([&] {
+            store.add(QStringLiteral("water the plants before Friday"), TodoPriority::normal, std::nullopt);
+        });
+        floorTotal += floor;
+        floorUnloaded += floorBusy;
         addTotal += add;
+        addUnloaded += addBusy;
         state.SetIterationTime(add / 1000.0);
     }
     const auto iterations = static_cast<double>(state.iterations());
     state.counters["add_ms"] = addTotal / iterations;
     state.counters["floor_ms"] = floorTotal / iterations;
     state.counters["ratio"] = addTotal / floorTotal;
+    state.counters["add_ms_unloaded"] = addUnloaded / iterations;
+    state.counters["floor_ms_unloaded"] = floorUnloaded / iterations;
+    state.counters["ratio_unloaded"] = addUnloaded / floorUnloaded;
     state.counters["file_kB"] = original.size() / 1024.0;
 }
 BENCHMARK(BM_AddVersusFloor)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
