@@ -1,6 +1,12 @@
+#include "CliLanguage.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "TaskFormat.h"
+#include "DeadlineParser/DeadlineParser.h"
+#include "DeadlineParser/UserCalendar.h"
+
+#include <unicode/calendar.h>
+#include "NoteLanguage.h"
 #include "TodoStore.h"
 
 int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -12,7 +18,9 @@ int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                       QStringLiteral("priority"), QStringLiteral("normal"));
     const QCommandLineOption due(QStringLiteral("due"), QStringLiteral("Deadline in local time, e.g. 2026-12-24T18:00."),
                                  QStringLiteral("time"));
-    parser.addOptions({priority, due});
+    const QCommandLineOption noDue(QStringLiteral("no-due"),
+                                   QStringLiteral("No deadline, even when the text names one."));
+    parser.addOptions({priority, due, noDue});
     if (const auto done = parseCommandLine(parser, QStringLiteral("add"), QStringLiteral("[options] TEXT"), arguments, out, err))
         return *done;
 
@@ -20,11 +28,24 @@ int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (parser.positionalArguments().isEmpty())
             throw CommandError{QStringLiteral("add: missing the task's text")};
         const TodoPriority level = parsePriority(parser.value(priority));
-        const std::optional<Instant> dueAt = parser.isSet(due) ? std::optional(parseLocalTime(parser.value(due))) : std::nullopt;
+        if (parser.isSet(due) && parser.isSet(noDue))
+            throw CommandError{QStringLiteral("add: --due and --no-due exclude each other")};
+        const QString text = parser.positionalArguments().join(u' ');
+        // Like the app's quick-add field: a deadline written in the text counts unless told otherwise.
+        const bool recognise = !parser.isSet(due) && !parser.isSet(noDue);
+        std::optional<Instant> dueAt;
+        if (parser.isSet(due))
+            dueAt = parseLocalTime(parser.value(due));
+        else if (recognise)
+            dueAt = DeadlineParser::infer(text, currentInstant(), *userCalendar());
         TodoStore store;
         requireLoaded(store);
-        const TodoItem task = store.add(parser.positionalArguments().join(u' '), level, dueAt);
+        const TodoItem task = store.add(text, level, dueAt);
         out << TaskFormat::confirmation(QStringLiteral("added"), task) << Qt::endl;
+        if (recognise && task.dueAt) {
+            const NoteLanguage &language = cliLanguage();
+            out << language.format(QStringLiteral("识别到截止时间：%@"), language.date(*task.dueAt, true)) << Qt::endl;
+        }
         return 0;
     });
 }

@@ -1,6 +1,7 @@
 #include "TaskFormat.h"
 
 #include "NoteLanguage.h"
+#include "StorageError.h"
 #include "Uuid.h"
 
 namespace TaskFormat {
@@ -67,6 +68,10 @@ QString errorLine(const QString &message)
 
 QString errorLine(const std::exception &error, const NoteLanguage &language)
 {
+    // Unlike the window, a terminal is where people debug a broken file: keep what failed.
+    const auto *storage = dynamic_cast<const StorageError *>(&error);
+    if (storage && !storage->payload().isEmpty())
+        return errorLine(language.error(error) + QStringLiteral(" (") + storage->payload() + u')');
     return errorLine(language.error(error));
 }
 

@@ -19,7 +19,8 @@ QString taskLine(const TodoItem &task, const NoteLanguage &language, Instant now
 QString confirmation(const QString &verb, const TodoItem &task);
 // The one line printed on stderr for a failure.
 QString errorLine(const QString &message);
-// A failure worded by `language`; what a storage failure carries inside is never shown.
+// A failure worded by `language`, followed by what a storage failure carries inside
+// (the file and the reason).
 QString errorLine(const std::exception &error, const NoteLanguage &language);
 
 } // namespace TaskFormat

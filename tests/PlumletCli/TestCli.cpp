@@ -135,6 +135,28 @@ private slots:
         QCOMPARE(tasks[0].toObject()["dueAt"].toDouble(), milliseconds);
     }
 
+    void addRecognisesTheDeadlineInItsText()
+    {
+        const QString directory = freshDirectory();
+        const Result recognised = run(directory, {"add", "pay rent in 2 hours"});
+        QCOMPARE(recognised.exitCode, 0);
+        QVERIFY2(recognised.out.contains("Detected due date: "), qPrintable(recognised.out));
+        QCOMPARE(run(directory, {"add", "--no-due", "call mom tomorrow"}).exitCode, 0);
+        QCOMPARE(run(directory, {"add", "tomorrow", "--due", "2026-12-24T18:00"}).exitCode, 0);
+        const Result clash = run(directory, {"add", "x", "--due", "2026-12-24T18:00", "--no-due"});
+        QCOMPARE(clash.exitCode, 1);
+        QVERIFY(clash.err.contains("--no-due"));
+
+        const QJsonArray tasks = QJsonDocument::fromJson(run(directory, {"list", "--json"}).out.toUtf8()).array();
+        QCOMPARE(tasks.size(), 3);
+        const QJsonObject given = tasks[0].toObject(), none = tasks[1].toObject(), span = tasks[2].toObject();
+        QCOMPARE(given["dueAt"].toDouble(), 1798135200000.0);
+        QVERIFY(!none.contains("dueAt"));
+        // Recognised a moment before the store stamped the task: two hours, give or take that moment.
+        const double ahead = span["dueAt"].toDouble() - span["createdAt"].toDouble();
+        QVERIFY2(ahead > 7200000.0 - 5000.0 && ahead <= 7200000.0, qPrintable(QString::number(ahead)));
+    }
+
     void jsonHasTheFileTaskForm()
     {
         const QString directory = freshDirectory();

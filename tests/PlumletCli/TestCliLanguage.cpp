@@ -110,10 +110,10 @@ private slots:
             << QStringList{"list"} << "system" << "de_DE.UTF-8" << false << 0 << "· 2 hours left)\n" << "";
         QTest::newRow("unreadable file in Korean")
             << QStringList{"--lang", "ko", "list"} << "" << english << true << 1 << ""
-            << "tuvelle-cli: 할 일을 읽을 수 없습니다. 원본 파일은 보존되었습니다.\n";
+            << "tuvelle-cli: 할 일을 읽을 수 없습니다. 원본 파일은 보존되었습니다. (";
         QTest::newRow("unreadable file, stored Portuguese")
             << QStringList{"done", "A1B2"} << "pt" << english << true << 1 << ""
-            << "tuvelle-cli: Não foi possível ler as tarefas. O arquivo original foi preservado.\n";
+            << "tuvelle-cli: Não foi possível ler as tarefas. O arquivo original foi preservado. (";
         QTest::newRow("unknown language") << QStringList{"--lang", "de", "list"} << "" << english << false << 1 << ""
                                           << "tuvelle-cli: 'de' is not a language: give one of "
                                              "system|zh-Hans|ko|en|ja|pt|fr\n";
@@ -145,7 +145,9 @@ private slots:
             QCOMPARE(result.out, QString());
         else
             QVERIFY2(result.out.contains(out), qPrintable(result.out));
-        QCOMPARE(result.err, err);
+        // A full line compares exactly; a storage failure is followed by its file and reason.
+        QVERIFY2(err.isEmpty() || err.endsWith(u'\n') ? result.err == err : result.err.startsWith(err) && result.err.contains("todos.json"),
+                 qPrintable(result.err));
     }
 
     void langOptionLeavesTheStoredChoiceAlone()
