@@ -27,8 +27,10 @@ QString failure(const QString &path, int error)
     return QStringLiteral("%1: %2").arg(path, qt_error_string(error));
 }
 
-// The file's bytes, or no value when there is no file at `path` (a first start, a file
-// deleted meanwhile, or a data directory that doesn't exist yet).
+} // namespace
+
+namespace DataFile {
+
 std::optional<QByteArray> readBytes(const QString &path)
 {
     const QByteArray native = QFile::encodeName(path);
@@ -67,13 +69,8 @@ std::optional<QByteArray> readBytes(const QString &path)
     return bytes;
 }
 
-} // namespace
-
-namespace DataFile {
-
-Archive read(const QString &path)
+Archive decode(const QString &path, const std::optional<QByteArray> &bytes)
 {
-    const std::optional<QByteArray> bytes = readBytes(path);
     if (!bytes)
         return Archive{};
     try {

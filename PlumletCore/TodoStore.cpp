@@ -15,7 +15,11 @@ TodoStore::TodoStore(std::optional<QString> directory, Clock clock, QObject *par
       m_clock(std::move(clock))
 {
     try {
-        apply(DataFile::read(m_fileURL));
+        std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
+        Archive archive = DataFile::decode(m_fileURL, bytes);
+        if (bytes)
+            m_lastWritten = Snapshot{std::move(*bytes), archive};
+        apply(archive);
     } catch (const StorageError &error) {
         m_loadIssue = error;
     }
@@ -114,9 +118,15 @@ void TodoStore::change(const std::function<void(Archive &)> &edit)
         if (!QDir().mkpath(directory))
             throw StorageError::write(QStringLiteral("%1: the folder can't be created").arg(directory));
         const DataFileLock lock(m_fileURL);
-        Archive archive = DataFile::read(m_fileURL);
+        const std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
+        // Bytes that are exactly what this store last saw hold exactly that archive: the
+        // common case of one running copy skips decoding the whole file on every change.
+        const bool unchanged = bytes && m_lastWritten && m_lastWritten->bytes == *bytes;
+        Archive archive = unchanged ? m_lastWritten->archive : DataFile::decode(m_fileURL, bytes);
         edit(archive);
-        AtomicFile::write(m_fileURL, archive.encode());
+        QByteArray encoded = archive.encode();
+        AtomicFile::write(m_fileURL, encoded);
+        m_lastWritten = Snapshot{std::move(encoded), archive};
         written = std::move(archive);
     } catch (const StorageError &) {
         throw;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "Archive.h"
 #include "Instant.h"
 #include "StorageError.h"
 #include "TodoItem.h"
@@ -10,8 +11,6 @@
 #include <QUuid>
 #include <functional>
 #include <optional>
-
-struct Archive;
 
 // Owns the tasks. Every change re-reads the data file under its lock, applies the edit to
 // what is on disk, replaces the file atomically and only then replaces the lists, so a
@@ -59,4 +58,11 @@ private:
     QList<TodoItem> m_items;
     QList<TodoItem> m_pendingItems;
     std::optional<StorageError> m_loadIssue;
+
+    // The file's bytes as this store last read or wrote them, with the archive they hold.
+    struct Snapshot {
+        QByteArray bytes;
+        Archive archive;
+    };
+    std::optional<Snapshot> m_lastWritten;
 };

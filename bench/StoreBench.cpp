@@ -117,8 +117,11 @@ std::pair<double, double> timed(Work work)
     return {wall, wall - (runQueueWait() - waitBefore)};
 }
 
+// range(0): tasks in the file. range(1): 1 when another process rewrites the file before
+// every add (the store must decode it again), 0 when the file stays as the store left it.
 void BM_AddVersusFloor(benchmark::State &state)
 {
+    const bool changedElsewhere = state.range(1) != 0;
     QTemporaryDir directory(benchDirectory());
     const QString path = directory.filePath(QStringLiteral("todos.json"));
     Archive archive = sampleArchive(static_cast<int>(state.range(0)));
@@ -130,7 +133,8 @@ void BM_AddVersusFloor(benchmark::State &state)
 
     double addTotal = 0, addUnloaded = 0, floorTotal = 0, floorUnloaded = 0;
     for (auto _ : state) {
-        writePlain(path, original);
+        if (changedElsewhere)
+            writePlain(path, original);
         const auto [floor, floorBusy] = timed([&] { floorRewrite(path, directory.path()); });
         const auto [add, addBusy] = timed([&] {
             store.add(QStringLiteral("water the plants before Friday"), TodoPriority::normal, std::nullopt);
@@ -150,7 +154,10 @@ void BM_AddVersusFloor(benchmark::State &state)
     state.counters["ratio_unloaded"] = addUnloaded / floorUnloaded;
     state.counters["file_kB"] = original.size() / 1024.0;
 }
-BENCHMARK(BM_AddVersusFloor)->Arg(100)->Arg(1000)->Arg(10000)->UseManualTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AddVersusFloor)
+    ->ArgsProduct({{100, 1000, 10000}, {0, 1}})
+    ->ArgNames({"tasks", "changedElsewhere"})
+    ->UseManualTime()->Unit(benchmark::kMillisecond);
 
 void BM_Decode(benchmark::State &state)
 {
