@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Plumlet
@@ -36,13 +35,18 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen
-            sourceComponent: Lists {
-                view: window.view
-            }
+            sourceComponent: listsComponent
         }
 
         Signature {
             Layout.fillWidth: true
+        }
+    }
+
+    Component {
+        id: listsComponent
+        Lists {
+            view: window.view
         }
     }
 
