@@ -16,6 +16,7 @@ constexpr Command commands[] = {
     {"reopen", "put a done task back on the board", runReopen},
     {"edit", "change a task's text, priority or deadline", runEdit},
     {"move", "move an open task before or after another", runMove},
+    {"parse", "show the deadline a text names", runParse},
     {"help", "show this help", nullptr},
 };
 
