@@ -20,6 +20,7 @@ Row {
 
         Popup {
             id: panel
+            width: 252
             y: transparencyButton.height + 6
             x: Math.min(0, transparencyButton.width - width)
             padding: 16
