@@ -39,6 +39,7 @@ void firstFrame(benchmark::State &state, const char *program)
                            environment.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb")
                                                                            : QStringLiteral("offscreen"));
     double rssKb = 0;
+    double cpuMs = 0;
     for (auto _ : state) {
         QProcess process;
         process.setProcessEnvironment(environment);
@@ -55,9 +56,13 @@ void firstFrame(benchmark::State &state, const char *program)
             break;
         }
         state.SetIterationTime(seconds);
-        rssKb = line.mid(7).trimmed().toDouble();
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        rssKb = fields.value(1).toDouble();
+        cpuMs += fields.value(3).toDouble();
     }
     state.counters["rss_MB"] = rssKb / 1024;
+    // Processor time is what the program itself spends; wall time also counts other load.
+    state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
 } // namespace
