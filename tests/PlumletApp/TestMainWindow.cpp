@@ -153,6 +153,29 @@ private slots:
         QVERIFY(!w.showsText(QStringLiteral("待办事项")));
     }
 
+    void windowControlsOpenTheirPanels()
+    {
+        Window w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(!w.showsText(QStringLiteral("不透明")));
+        QMetaObject::invokeMethod(w.item("transparencyButton"), "clicked");
+        QTRY_VERIFY(w.showsText(QStringLiteral("不透明")));
+        QVERIFY(w.showsText(QStringLiteral("30%")));
+        QQuickItem *slider = w.item("transparencySlider");
+        QVERIFY(slider);
+        QCOMPARE(slider->property("value").toDouble(), 0.3);
+        QCOMPARE(slider->property("stepSize").toDouble(), 0.05);
+
+        QMetaObject::invokeMethod(w.item("languageButton"), "clicked");
+        QTRY_VERIFY(w.showsText(QStringLiteral("한국어")));
+        QVERIFY(w.showsText(QStringLiteral("跟随系统")));
+
+        QMetaObject::invokeMethod(w.item("pinButton"), "clicked");
+        QVERIFY(!w.windowState->pinned());
+        QTRY_VERIFY(w.showsText(QStringLiteral("置顶")));
+    }
+
     void unreadableFileShowsItsLineOnBothTabsAndLocksQuickAdd()
     {
         Window w("{ this is not json");
