@@ -176,6 +176,27 @@ private slots:
         QTRY_VERIFY(w.showsText(QStringLiteral("置顶")));
     }
 
+    void storeErrorsShowTheAlertUntilDismissed()
+    {
+        Window w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.view->openQuickEditor();
+        NoteDraft draft = *w.view->editor();
+        draft.setText(QStringLiteral("   "));
+        w.view->save(draft);
+        QTRY_VERIFY(w.showsText(QStringLiteral("未能保存")));
+        QVERIFY(w.showsText(QStringLiteral("请先写下待办内容。")));
+        QVERIFY(w.showsText(QStringLiteral("知道了")));
+
+        QObject *alert = w.window->findChild<QObject *>(QStringLiteral("errorAlert"));
+        QVERIFY(alert);
+        QMetaObject::invokeMethod(alert, "close");
+        QTRY_COMPARE(w.view->error(), QString());
+        QTRY_VERIFY(!w.showsText(QStringLiteral("未能保存")));
+        QVERIFY(w.view->editorOpen());
+    }
+
     void unreadableFileShowsItsLineOnBothTabsAndLocksQuickAdd()
     {
         Window w("{ this is not json");
