@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <array>
 #include <charconv>
+#include <cstdint>
 #include <cmath>
 #include <utility>
 
@@ -47,6 +48,18 @@ char *writeEscaped(char *out, char16_t unit)
     return out + 5;
 }
 
+// Whether four UTF-16 units, as one 64-bit word, are all ASCII that needs no escaping: no
+// control character, quote or backslash. Most texts are mostly that.
+bool isPlainAscii(std::uint64_t units)
+{
+    constexpr std::uint64_t lanes = 0x0001000100010001;
+    if (units & lanes * 0xFF80)
+        return false;
+    // With every unit below 0x80, a unit below `n` is the only way to set a lane's top bit.
+    const auto anyBelow = [](std::uint64_t x, std::uint64_t n) { return (x - lanes * n) & ~x & lanes * 0x8000; };
+    return !(anyBelow(units, 0x20) | anyBelow(units ^ lanes * '"', 1) | anyBelow(units ^ lanes * '\\', 1));
+}
+
 } // namespace
 
 JsonOutput::JsonOutput(qsizetype expectedSize)
@@ -62,6 +75,17 @@ void JsonOutput::string(QStringView text)
     const char16_t *p = text.utf16();
     const char16_t *const end = p + text.size();
     while (p < end) {
+        if (end - p >= 4) {
+            std::uint64_t units;
+            std::memcpy(&units, p, sizeof units);
+            if (isPlainAscii(units)) {
+                for (int i = 0; i < 4; ++i)
+                    out[i] = static_cast<char>(p[i]);
+                p += 4;
+                out += 4;
+                continue;
+            }
+        }
         const char16_t unit = *p++;
         if (unit < 0x80) {
             if (asciiEscapes[unit] == 0)
