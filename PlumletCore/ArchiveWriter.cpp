@@ -1,129 +1,149 @@
 // Encoding the data file: keys written in ascending order, instants as milliseconds since
-// 1970 (integral counts as plain integers), absent values left out.
+// 1970 (integral counts as plain integers), absent values left out, two spaces of indentation
+// per level and one member per line.
 #include "Archive.h"
-#include "RapidJson.h"
+#include "JsonOutput.h"
 #include "StorageError.h"
 #include "Uuid.h"
 
 #include <cmath>
+#include <string_view>
 
 namespace {
 
-// RapidJSON's own buffer: its writer reserves room per value and copies strings that need no
-// escaping in blocks, which a stream of its own making wouldn't get.
-using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
+// The fixed text around a list of task objects at one depth of indentation.
+struct TaskLayout {
+    std::string_view listOpen;      // "[", line break, indentation of a task
+    std::string_view betweenTasks;  // ",", line break, indentation of a task
+    std::string_view listClose;     // line break, indentation of the list, "]"
+    std::string_view taskOpen;      // "{", line break, indentation of a member
+    std::string_view nextMember;    // ",", line break, indentation of a member
+    std::string_view taskClose;     // line break, indentation of a task, "}"
+};
 
-QByteArray bytesOf(const rapidjson::StringBuffer &buffer)
-{
-    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
-}
+// The list under the archive's "items" key, and a list on its own.
+constexpr TaskLayout inArchive{"[\n    ", ",\n    ", "\n  ]", "{\n      ", ",\n      ", "\n    }"};
+constexpr TaskLayout standalone{"[\n  ", ",\n  ", "\n]", "{\n    ", ",\n    ", "\n  }"};
 
-template <size_t size>
-void writeKey(Writer &writer, const char (&key)[size])
-{
-    writer.Key(key, static_cast<rapidjson::SizeType>(size - 1));
-}
+// Roughly what one indented task takes, and one board order entry, so the output rarely grows.
+constexpr qsizetype bytesPerTask = 220;
+constexpr qsizetype bytesPerBoardEntry = 44;
 
-template <size_t size>
-void writeLiteral(Writer &writer, const char (&text)[size])
-{
-    writer.String(text, static_cast<rapidjson::SizeType>(size - 1));
-}
-
-void writeInstant(Writer &writer, Instant instant)
+void writeInstant(JsonOutput &out, Instant instant)
 {
     const double milliseconds = secondsSince1970(instant) * 1000.0;
     if (!std::isfinite(milliseconds))
         throw StorageError::write(QStringLiteral("a date is not a finite number"));
-    // Any integral double below 2^63 is exactly an integer; writing it as one keeps
-    // "1765000000000" from coming out as "1765000000000.0".
+    // Any integral double below 2^63 is exactly an integer; the integer path is the quick one
+    // and writes -0 as 0.
     if (std::fabs(milliseconds) < 9.2e18 && milliseconds == std::trunc(milliseconds))
-        writer.Int64(static_cast<int64_t>(milliseconds));
+        out.integer(static_cast<qint64>(milliseconds));
     else
-        writer.Double(milliseconds);
+        out.number(milliseconds);
 }
 
-void writeUuid(Writer &writer, const QUuid &id)
+void writeUuid(JsonOutput &out, const QUuid &id)
 {
     const std::array<char, 36> text = Uuid::canonicalChars(id);
-    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
+    out.raw("\"");
+    out.raw({text.data(), text.size()});
+    out.raw("\"");
 }
 
-void writeTask(Writer &writer, const TodoItem &task)
+std::string_view priorityText(TodoPriority priority)
 {
-    writer.StartObject();
-    if (task.completedAt) {
-        writeKey(writer, "completedAt");
-        writeInstant(writer, *task.completedAt);
-    }
-    writeKey(writer, "createdAt");
-    writeInstant(writer, task.createdAt);
-    if (task.dueAt) {
-        writeKey(writer, "dueAt");
-        writeInstant(writer, *task.dueAt);
-    }
-    writeKey(writer, "id");
-    writeUuid(writer, task.id);
-    writeKey(writer, "priority");
-    switch (task.priority) {
+    switch (priority) {
     case TodoPriority::low:
-        writeLiteral(writer, "low");
-        break;
+        return "\"low\"";
     case TodoPriority::normal:
-        writeLiteral(writer, "normal");
-        break;
+        return "\"normal\"";
     case TodoPriority::high:
-        writeLiteral(writer, "high");
-        break;
+        return "\"high\"";
     }
-    writeKey(writer, "text");
-    const QByteArray text = task.text.toUtf8();
-    writer.String(text.constData(), static_cast<rapidjson::SizeType>(text.size()));
-    writer.EndObject();
+    Q_UNREACHABLE();
+    return {};
 }
 
-void writeTasks(Writer &writer, const QList<TodoItem> &tasks)
+void writeTask(JsonOutput &out, const TodoItem &task, const TaskLayout &layout)
 {
-    writer.StartArray();
-    for (const TodoItem &task : tasks)
-        writeTask(writer, task);
-    writer.EndArray();
+    out.raw(layout.taskOpen);
+    if (task.completedAt) {
+        out.raw("\"completedAt\": ");
+        writeInstant(out, *task.completedAt);
+        out.raw(layout.nextMember);
+    }
+    out.raw("\"createdAt\": ");
+    writeInstant(out, task.createdAt);
+    if (task.dueAt) {
+        out.raw(layout.nextMember);
+        out.raw("\"dueAt\": ");
+        writeInstant(out, *task.dueAt);
+    }
+    out.raw(layout.nextMember);
+    out.raw("\"id\": ");
+    writeUuid(out, task.id);
+    out.raw(layout.nextMember);
+    out.raw("\"priority\": ");
+    out.raw(priorityText(task.priority));
+    out.raw(layout.nextMember);
+    out.raw("\"text\": ");
+    out.string(task.text);
+    out.raw(layout.taskClose);
 }
 
-// Roughly what one indented task takes, so the buffer grows once.
-constexpr qsizetype bytesPerTask = 220;
+void writeTasks(JsonOutput &out, const QList<TodoItem> &tasks, const TaskLayout &layout)
+{
+    if (tasks.isEmpty()) {
+        out.raw("[]");
+        return;
+    }
+    out.raw(layout.listOpen);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (i > 0)
+            out.raw(layout.betweenTasks);
+        writeTask(out, tasks[i], layout);
+    }
+    out.raw(layout.listClose);
+}
+
+void writeBoardOrder(JsonOutput &out, const QList<QUuid> &order)
+{
+    if (order.isEmpty()) {
+        out.raw("[]");
+        return;
+    }
+    out.raw("[\n    ");
+    for (qsizetype i = 0; i < order.size(); ++i) {
+        if (i > 0)
+            out.raw(",\n    ");
+        writeUuid(out, order[i]);
+    }
+    out.raw("\n  ]");
+}
 
 } // namespace
 
 QByteArray encodeTasks(const QList<TodoItem> &tasks)
 {
-    rapidjson::StringBuffer buffer(nullptr, static_cast<size_t>(tasks.size() * bytesPerTask + 16));
-    Writer writer(buffer);
-    writer.SetIndent(' ', 2);
-    writeTasks(writer, tasks);
-    return bytesOf(buffer);
+    JsonOutput out(tasks.size() * bytesPerTask + 16);
+    writeTasks(out, tasks, standalone);
+    return out.take();
 }
 
 QByteArray Archive::encode()
 {
     sortItems();
-    rapidjson::StringBuffer buffer(
-        nullptr, static_cast<size_t>(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64));
-    Writer writer(buffer);
-    writer.SetIndent(' ', 2);
-    writer.StartObject();
+    JsonOutput out(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * bytesPerBoardEntry : 0) + 64);
+    out.raw("{\n");
     if (boardOrder) {
-        writeKey(writer, "boardOrder");
-        writer.StartArray();
-        for (const QUuid &id : *boardOrder)
-            writeUuid(writer, id);
-        writer.EndArray();
+        out.raw("  \"boardOrder\": ");
+        writeBoardOrder(out, *boardOrder);
+        out.raw(",\n");
     }
-    writeKey(writer, "items");
-    writeTasks(writer, items);
-    writeKey(writer, "version");
-    writer.Int(version);
-    writer.EndObject();
-    buffer.Put('\n');
-    return bytesOf(buffer);
+    out.raw("  \"items\": ");
+    writeTasks(out, items, inArchive);
+    out.raw(",\n  \"version\": ");
+    out.integer(version);
+    out.raw("\n}\n");
+    return out.take();
 }

@@ -98,8 +98,10 @@ void TodoStore::movePending(const QUuid &id, const QUuid &relativeTo, bool after
 
 void TodoStore::apply(const Archive &archive)
 {
+    const QList<TodoItem> board = archive.boardItems();
     QList<TodoItem> pending;
-    for (const TodoItem &task : archive.boardItems()) {
+    pending.reserve(board.size());
+    for (const TodoItem &task : board) {
         if (!task.isCompleted())
             pending.append(task);
     }
@@ -118,11 +120,15 @@ void TodoStore::change(const std::function<void(Archive &)> &edit)
         if (!QDir().mkpath(directory))
             throw StorageError::write(QStringLiteral("%1: the folder can't be created").arg(directory));
         const DataFileLock lock(m_fileURL);
-        const std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
+        std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
         // Bytes that are exactly what this store last saw hold exactly that archive: the
         // common case of one running copy skips decoding the whole file on every change.
         const bool unchanged = bytes && m_lastWritten && m_lastWritten->bytes == *bytes;
-        Archive archive = unchanged ? m_lastWritten->archive : DataFile::decode(m_fileURL, bytes);
+        Archive archive = unchanged ? std::move(m_lastWritten->archive) : DataFile::decode(m_fileURL, bytes);
+        // Both copies of the file have served their purpose; freed now, their memory holds the
+        // new text. Should the save fail, the next change reads the file afresh.
+        m_lastWritten.reset();
+        bytes.reset();
         edit(archive);
         QByteArray encoded = archive.encode();
         AtomicFile::write(m_fileURL, encoded);

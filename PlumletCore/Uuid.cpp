@@ -1,6 +1,7 @@
 #include "Uuid.h"
 
 #include <array>
+#include <cstring>
 
 namespace Uuid {
 
@@ -41,9 +42,17 @@ std::optional<QUuid> fromCanonical(std::string_view text)
                  b[12], b[13], b[14], b[15]);
 }
 
+// Every byte's two upper-case hex digits: an id is written with each save of the file.
+constexpr std::array<std::array<char, 2>, 256> hexPairs = [] {
+    constexpr char digits[] = "0123456789ABCDEF";
+    std::array<std::array<char, 2>, 256> table{};
+    for (size_t i = 0; i < table.size(); ++i)
+        table[i] = {digits[i >> 4], digits[i & 0x0f]};
+    return table;
+}();
+
 std::array<char, 36> canonicalChars(const QUuid &id)
 {
-    static constexpr char digits[] = "0123456789ABCDEF";
     const unsigned char bytes[16] = {
         uchar(id.data1 >> 24), uchar(id.data1 >> 16), uchar(id.data1 >> 8), uchar(id.data1),
         uchar(id.data2 >> 8),  uchar(id.data2),       uchar(id.data3 >> 8), uchar(id.data3),
@@ -52,8 +61,7 @@ std::array<char, 36> canonicalChars(const QUuid &id)
     std::array<char, 36> text;
     text[8] = text[13] = text[18] = text[23] = '-';
     for (size_t i = 0; i < 16; ++i) {
-        text[byteOffsets[i]] = digits[bytes[i] >> 4];
-        text[byteOffsets[i] + 1] = digits[bytes[i] & 0x0f];
+        std::memcpy(&text[byteOffsets[i]], hexPairs[bytes[i]].data(), 2);
     }
     return text;
 }
