@@ -1,0 +1,59 @@
+#pragma once
+
+#include "MenuTable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QWindow>
+
+class NoteLanguage;
+
+// The in-window menu bar: the menu table worded in the display language, rebuilt whenever
+// the language changes, and the commands its items run.
+class AppMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once at start-up")
+    Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
+
+public:
+    enum Command {
+        About = int(MenuCommand::about), Hide = int(MenuCommand::hide), Quit = int(MenuCommand::quit),
+        NewNote = int(MenuCommand::newNote), CloseWindow = int(MenuCommand::closeWindow),
+        Undo = int(MenuCommand::undo), Redo = int(MenuCommand::redo), Cut = int(MenuCommand::cut),
+        Copy = int(MenuCommand::copy), Paste = int(MenuCommand::paste),
+        SelectAll = int(MenuCommand::selectAll), Home = int(MenuCommand::home),
+        History = int(MenuCommand::history), ShowWindow = int(MenuCommand::showWindow),
+        Minimize = int(MenuCommand::minimize),
+    };
+    Q_ENUM(Command)
+
+    explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
+
+    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
+    QVariantList menus() const { return m_menus; }
+    void setWindow(QWindow *window) { m_window = window; }
+
+    Q_INVOKABLE void trigger(int command);
+
+public slots:
+    void rebuild();
+
+signals:
+    void menusChanged();
+    void aboutRequested();
+    // The window is already back in front when these arrive.
+    void newNoteRequested();
+    void homeRequested();
+    void historyRequested();
+
+private:
+    void showWindow();
+    void sendToFocusedText(const char *method);
+
+    NoteLanguage &m_language;
+    QPointer<QWindow> m_window;
+    QVariantList m_menus;
+};
