@@ -1,0 +1,42 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plumlet
+
+// "About tuvelle": the brand mark, the name and the version.
+Popup {
+    id: about
+    modal: true
+    anchors.centerIn: Overlay.overlay
+    padding: 22
+    closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
+
+    background: Rectangle {
+        radius: 14
+        color: NoteColor.surface
+        border.width: 1
+        border.color: NoteColor.line
+    }
+
+    contentItem: ColumnLayout {
+        spacing: 8
+        BrandMark {
+            size: 64
+            Layout.alignment: Qt.AlignHCenter
+        }
+        Text {
+            Layout.alignment: Qt.AlignHCenter
+            text: "tuvelle"
+            font.pixelSize: 20
+            font.weight: Font.DemiBold
+            color: NoteColor.ink
+        }
+        Text {
+            objectName: "aboutVersion"
+            Layout.alignment: Qt.AlignHCenter
+            text: Qt.application.version
+            font.pixelSize: 11
+            color: NoteColor.secondary
+        }
+    }
+}

@@ -1,0 +1,76 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import Plumlet
+
+// The menu bar inside the window, built from the app's menu table. When the language
+// changes the table arrives anew and every menu, item and shortcut is made again.
+MenuBar {
+    id: bar
+    required property AppMenu appMenu
+
+    // Key equivalents live on the bar, not on the items, so they work while every menu is closed.
+    property list<QtObject> shortcuts
+
+    function rebuildShortcuts() {
+        for (const shortcut of bar.shortcuts)
+            shortcut.destroy()
+        const made = []
+        for (const menu of bar.appMenu.menus) {
+            for (const entry of menu.entries) {
+                if (entry.shortcut !== "")
+                    made.push(shortcutComponent.createObject(bar, { sequence: entry.shortcut, command: entry.command }))
+            }
+        }
+        bar.shortcuts = made
+    }
+
+    Component.onCompleted: rebuildShortcuts()
+    Connections {
+        target: bar.appMenu
+        function onMenusChanged() { bar.rebuildShortcuts() }
+    }
+
+    Component {
+        id: shortcutComponent
+        Shortcut {
+            property int command
+            context: Qt.ApplicationShortcut
+            onActivated: bar.appMenu.trigger(command)
+        }
+    }
+
+    Component {
+        id: itemComponent
+        AppMenuItem {
+            onTriggered: bar.appMenu.trigger(command)
+        }
+    }
+
+    Component {
+        id: separatorComponent
+        MenuSeparator {}
+    }
+
+    Instantiator {
+        model: bar.appMenu.menus
+        delegate: Menu {
+            id: menu
+            required property var modelData
+            required property int index
+            title: modelData.title
+            Component.onCompleted: {
+                for (const entry of modelData.entries) {
+                    if (entry.separatorBefore)
+                        menu.addItem(separatorComponent.createObject(menu))
+                    menu.addItem(itemComponent.createObject(menu, {
+                        text: entry.title, shortcutText: entry.shortcut, command: entry.command,
+                        objectName: "menuItem-" + entry.command
+                    }))
+                }
+            }
+        }
+        onObjectAdded: (index, menu) => bar.insertMenu(index, menu)
+        onObjectRemoved: (index, menu) => bar.removeMenu(menu)
+    }
+}
