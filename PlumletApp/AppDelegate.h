@@ -1,0 +1,59 @@
+#pragma once
+
+#include <QObject>
+#include <QPointer>
+#include <QQuickWindow>
+#include <QSettings>
+#include <QSystemTrayIcon>
+#include <memory>
+
+class FrameAutosave;
+class NoteLanguage;
+class NoteView;
+class QMenu;
+class QQmlEngine;
+class TodoStore;
+class WindowState;
+
+// Owns everything that lives as long as the process: settings, window state, store,
+// language, the main view and its one window, which is hidden on close, never destroyed.
+class AppDelegate : public QObject {
+    Q_OBJECT
+
+public:
+    explicit AppDelegate(QObject *parent = nullptr);
+    ~AppDelegate() override;
+
+    // Builds everything in launch order and shows the window; false if the window's QML
+    // could not be loaded.
+    bool launch();
+
+public slots:
+    void showWindow();
+    void newNote();
+    void home();
+    void history();
+
+signals:
+    void newNoteRequested();
+    void homeRequested();
+    void historyRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
+private:
+    void buildTray();
+    void retitleTray();
+
+    std::unique_ptr<QSettings> m_settings;
+    std::unique_ptr<WindowState> m_state;
+    std::unique_ptr<TodoStore> m_store;
+    std::unique_ptr<NoteLanguage> m_language;
+    std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<QQmlEngine> m_engine;
+    std::unique_ptr<QQuickWindow> m_window;
+    std::unique_ptr<FrameAutosave> m_frame;
+    std::unique_ptr<QMenu> m_trayMenu;
+    std::unique_ptr<QSystemTrayIcon> m_tray;
+};

@@ -1,0 +1,14 @@
+#pragma once
+
+#include <QQmlEngine>
+#include <QQuickWindow>
+
+class NoteView;
+
+namespace MainWindow {
+
+// Loads the window's QML over the view-model; nullptr (with the engine's warnings) when
+// it cannot be built.
+QQuickWindow *load(QQmlEngine &engine, NoteView &view);
+
+} // namespace MainWindow

@@ -1,0 +1,52 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Plumlet
+
+// The one note window: brand bar, the lists (or, later, the editor in their place) and
+// the signature, over the glass surface.
+Window {
+    id: window
+
+    required property NoteView view
+
+    width: 432
+    height: 562
+    minimumWidth: 320
+    minimumHeight: 435
+    visible: false
+    color: "transparent"
+    title: "tuvelle"
+
+    GlassWindowSurface {
+        anchors.fill: parent
+        transparency: window.view.windowState.backgroundTransparency
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        spacing: 0
+
+        BrandBar {
+            Layout.fillWidth: true
+            view: window.view
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: !window.view.editorOpen
+            sourceComponent: Lists {
+                view: window.view
+            }
+        }
+
+        Signature {
+            Layout.fillWidth: true
+        }
+    }
+
+    ErrorAlert {
+        view: window.view
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Plumlet
+
+// Created date and countdown side by side, or stacked when they don't fit.
+GridLayout {
+    id: line
+
+    required property NoteView view
+    required property double createdAt
+    required property bool hasDue
+    required property double dueAt
+
+    readonly property bool fits: created.implicitWidth + (hasDue ? 8 + countdownLoader.implicitWidth : 0) <= width
+    columns: fits ? 2 : 1
+    columnSpacing: 8
+    rowSpacing: 4
+
+    Row {
+        id: created
+        spacing: 4
+
+        HoverHandler {
+            id: hover
+        }
+        ToolTip.visible: hover.hovered
+        ToolTip.delay: 600
+        ToolTip.text: line.view.words.t("创建时间")
+
+        Symbol {
+            anchors.verticalCenter: parent.verticalCenter
+            name: "calendar"
+            size: 11
+            color: NoteColor.secondary
+        }
+
+        Text {
+            anchors.verticalCenter: parent.verticalCenter
+            text: line.view.words.date(line.createdAt, false)
+            color: NoteColor.secondary
+            font.pixelSize: 11
+        }
+    }
+
+    Loader {
+        id: countdownLoader
+        active: line.hasDue
+        visible: active
+        sourceComponent: Countdown {
+            view: line.view
+            dueAt: line.dueAt
+        }
+    }
+}

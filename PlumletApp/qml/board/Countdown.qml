@@ -1,0 +1,36 @@
+import QtQuick
+import Plumlet
+
+// Time left until the deadline, re-read every 15 seconds while the row is shown; coral
+// once less than a day is left.
+Row {
+    id: countdown
+
+    required property NoteView view
+    required property double dueAt
+    property double now: Date.now() / 1000
+    readonly property color tint: view.dueSoon(dueAt, now) ? NoteColor.coral : NoteColor.secondary
+
+    spacing: 4
+
+    Timer {
+        interval: 15000
+        running: true
+        repeat: true
+        onTriggered: countdown.now = Date.now() / 1000
+    }
+
+    Symbol {
+        anchors.verticalCenter: parent.verticalCenter
+        name: "clock"
+        size: 11
+        color: countdown.tint
+    }
+
+    Text {
+        anchors.verticalCenter: parent.verticalCenter
+        text: countdown.view.words.deadline(countdown.dueAt, countdown.now)
+        color: countdown.tint
+        font.pixelSize: 11
+    }
+}

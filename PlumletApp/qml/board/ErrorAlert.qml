@@ -1,0 +1,54 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Plumlet
+
+// "Couldn't save" with the error's one line and a single OK.
+Dialog {
+    id: alert
+
+    required property NoteView view
+
+    objectName: "errorAlert"
+    anchors.centerIn: Overlay.overlay
+    width: Math.min(300, (parent ? parent.width : 300) - 40)
+    modal: true
+    padding: 18
+    topPadding: 16
+    closePolicy: Popup.CloseOnEscape
+    visible: view.error !== ""
+    onClosed: view.dismissError()
+
+    background: Rectangle {
+        radius: 14
+        color: NoteColor.surface
+        border.width: 1
+        border.color: NoteColor.line
+    }
+
+    contentItem: Column {
+        spacing: 12
+
+        Text {
+            width: parent.width
+            text: alert.view.words.t("未能保存")
+            color: NoteColor.ink
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
+
+        Text {
+            width: parent.width
+            text: alert.view.error
+            color: NoteColor.secondary
+            font.pixelSize: 13
+            wrapMode: Text.Wrap
+        }
+
+        GlassActionStyle {
+            anchors.right: parent.right
+            text: alert.view.words.t("知道了")
+            onClicked: alert.close()
+        }
+    }
+}

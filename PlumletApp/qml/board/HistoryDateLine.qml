@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Layouts
+import Plumlet
+
+// Created and due dates (side by side or stacked), then the completion time.
+ColumnLayout {
+    id: line
+
+    required property NoteView view
+    required property double createdAt
+    required property bool hasDue
+    required property double dueAt
+    required property bool completed
+    required property double completedAt
+
+    spacing: 6
+
+    GridLayout {
+        Layout.fillWidth: true
+        columns: created.implicitWidth + 10 + due.implicitWidth <= width ? 2 : 1
+        columnSpacing: 10
+        rowSpacing: 4
+
+        Text {
+            id: created
+            text: line.view.words.t("创建") + " " + line.view.words.date(line.createdAt, false)
+            color: NoteColor.secondary
+            font.pixelSize: 11
+        }
+
+        Text {
+            id: due
+            text: line.view.words.t("截止") + " "
+                  + (line.hasDue ? line.view.words.date(line.dueAt, true) : line.view.words.t("未设置"))
+            color: NoteColor.secondary
+            font.pixelSize: 11
+        }
+    }
+
+    Text {
+        text: line.view.words.t("完成") + "  "
+              + (line.completed ? line.view.words.date(line.completedAt, true) : line.view.words.t("未完成"))
+        color: line.completed ? NoteColor.accent : NoteColor.secondary
+        font.pixelSize: 11
+    }
+}

@@ -1,0 +1,54 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Layouts
+import Plumlet
+
+// Everything between the brand bar and the signature while no editor is open.
+ColumnLayout {
+    id: lists
+
+    required property NoteView view
+    readonly property bool onBoard: view.onBoard
+
+    spacing: 0
+
+    Navigation {
+        Layout.fillWidth: true
+        view: lists.view
+    }
+
+    LoadIssueLine {
+        Layout.fillWidth: true
+        visible: lists.view.loadIssue !== ""
+        text: lists.view.loadIssue
+    }
+
+    SectionTitle {
+        Layout.fillWidth: true
+        view: lists.view
+    }
+
+    QuickAdd {
+        Layout.fillWidth: true
+        visible: lists.onBoard
+        view: lists.view
+    }
+
+    FilterBar {
+        Layout.fillWidth: true
+        visible: !lists.onBoard
+        view: lists.view
+    }
+
+    TaskList {
+        Layout.fillWidth: true
+        Layout.fillHeight: true
+        view: lists.view
+    }
+
+    UndoBanner {
+        Layout.fillWidth: true
+        visible: lists.view.showsUndoBanner
+        view: lists.view
+    }
+}

@@ -1,0 +1,155 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Plumlet
+
+// The field row in its lens, and under it the recognised deadline while there is one.
+ColumnLayout {
+    id: quick
+
+    required property NoteView view
+
+    spacing: 0
+
+    Item {
+        Layout.fillWidth: true
+        Layout.leftMargin: 20
+        Layout.rightMargin: 20
+        Layout.bottomMargin: 7
+        implicitHeight: 45
+        enabled: quick.view.loadIssue === ""
+        opacity: enabled ? 1 : 0.45
+
+        Lens {
+            anchors.fill: parent
+            radius: 24
+        }
+
+        Rectangle {
+            anchors.fill: parent
+            radius: height / 2
+            color: "transparent"
+            border.width: 1
+            border.color: field.activeFocus ? NoteColor.faded(NoteColor.accent, 0.65) : "transparent"
+        }
+
+        RowLayout {
+            anchors.fill: parent
+            anchors.leftMargin: 15
+            anchors.rightMargin: 6
+            spacing: 7
+
+            TextField {
+                id: field
+                objectName: "quickTaskText"
+                Layout.fillWidth: true
+                leftPadding: 0
+                rightPadding: 0
+                text: quick.view.quickText
+                placeholderText: quick.view.words.t("记下一件事…")
+                placeholderTextColor: NoteColor.faded(NoteColor.secondary, 0.8)
+                color: NoteColor.ink
+                selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
+                selectedTextColor: NoteColor.ink
+                font.pixelSize: 14
+                background: null
+                Accessible.name: placeholderText
+                onTextEdited: quick.view.setQuickText(text)
+                onAccepted: quick.view.addQuick()
+                onActiveFocusChanged: quick.view.typing = activeFocus
+
+                Connections {
+                    target: quick.view
+                    function onTypingChanged() {
+                        if (quick.view.typing)
+                            field.forceActiveFocus()
+                        else
+                            field.focus = false
+                    }
+                }
+            }
+
+            Button {
+                implicitWidth: 25
+                implicitHeight: 32
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: quick.view.words.t("设置优先级与截止时间")
+                Accessible.name: quick.view.words.t("设置待办选项")
+                onClicked: quick.view.openQuickEditor()
+                background: null
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: "slider.horizontal.3"
+                        size: 14
+                        color: NoteColor.secondary
+                    }
+                }
+            }
+
+            Button {
+                implicitWidth: 33
+                implicitHeight: 33
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: quick.view.words.t("添加待办（回车）")
+                Accessible.name: quick.view.words.t("添加待办")
+                onClicked: quick.view.addQuick()
+                background: Rectangle {
+                    radius: width / 2
+                    color: NoteColor.action
+                }
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: "plus"
+                        size: 15
+                        color: NoteColor.actionText
+                    }
+                }
+            }
+        }
+    }
+
+    Button {
+        objectName: "deadlineHint"
+        Layout.fillWidth: true
+        Layout.leftMargin: 25
+        Layout.rightMargin: 25
+        Layout.bottomMargin: 7
+        visible: quick.view.quickHasDeadline
+        padding: 0
+        focusPolicy: Qt.NoFocus
+        hoverEnabled: true
+        text: quick.view.quickHint
+        ToolTip.visible: hovered
+        ToolTip.delay: 600
+        ToolTip.text: quick.view.words.t("设置优先级与截止时间")
+        onClicked: quick.view.openQuickEditor()
+        background: null
+        contentItem: Row {
+            spacing: 5
+
+            Symbol {
+                anchors.verticalCenter: parent.verticalCenter
+                name: "calendar"
+                size: 12
+                color: NoteColor.accent
+            }
+
+            Text {
+                anchors.verticalCenter: parent.verticalCenter
+                text: quick.view.quickHint
+                color: NoteColor.accent
+                font.pixelSize: 11
+            }
+        }
+    }
+}

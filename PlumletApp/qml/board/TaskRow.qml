@@ -1,0 +1,110 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Plumlet
+
+// One task: the completion circle, then its text with the priority badge and a line of
+// dates. The row only calls the view; it knows nothing of the store.
+Item {
+    id: row
+
+    required property NoteView view
+    required property string taskId
+    required property string text
+    required property string priority
+    required property double createdAt
+    required property bool hasDue
+    required property double dueAt
+    required property bool completed
+    required property double completedAt
+    required property bool inHistory
+
+    implicitHeight: content.implicitHeight + 26
+
+    HoverHandler {
+        id: hover
+    }
+
+    Rectangle {
+        anchors.fill: parent
+        radius: 10
+        color: hover.hovered ? NoteColor.faded(NoteColor.surface, 0.2) : "transparent"
+    }
+
+    RowLayout {
+        id: content
+        anchors.fill: parent
+        anchors.topMargin: 13
+        anchors.bottomMargin: 13
+        spacing: 11
+
+        CompletionButton {
+            Layout.alignment: Qt.AlignTop
+            completed: row.completed
+            taskText: row.text
+            words: row.view.words
+            onClicked: row.view.toggle(row.taskId)
+        }
+
+        ColumnLayout {
+            Layout.alignment: Qt.AlignTop
+            Layout.fillWidth: true
+            spacing: 6
+
+            Item {
+                id: titleLine
+                Layout.fillWidth: true
+                implicitHeight: Math.max(title.implicitHeight, badge.y + badge.height)
+
+                Text {
+                    id: title
+                    width: parent.width - badge.width - 7
+                    text: row.text
+                    color: row.completed ? NoteColor.secondary : NoteColor.ink
+                    font.pixelSize: 14
+                    font.weight: row.priority === "high" ? Font.DemiBold : Font.Medium
+                    font.strikeout: row.completed
+                    wrapMode: Text.Wrap
+                    maximumLineCount: 2
+                    elide: Text.ElideRight
+                }
+
+                PriorityBadge {
+                    id: badge
+                    anchors.right: parent.right
+                    y: Math.max(0, title.baselineOffset - baselineOffset)
+                    value: row.priority
+                    label: row.view.words.t(row.priority === "high" ? "高优先"
+                                            : row.priority === "low" ? "低优先" : "普通")
+                }
+            }
+
+            Loader {
+                Layout.fillWidth: true
+                sourceComponent: row.inHistory ? historyLine : boardLine
+            }
+        }
+    }
+
+    Component {
+        id: boardLine
+        BoardDateLine {
+            view: row.view
+            createdAt: row.createdAt
+            hasDue: row.hasDue
+            dueAt: row.dueAt
+        }
+    }
+
+    Component {
+        id: historyLine
+        HistoryDateLine {
+            view: row.view
+            createdAt: row.createdAt
+            hasDue: row.hasDue
+            dueAt: row.dueAt
+            completed: row.completed
+            completedAt: row.completedAt
+        }
+    }
+}

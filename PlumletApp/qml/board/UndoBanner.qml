@@ -1,0 +1,66 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Layouts
+import Plumlet
+
+// "Task completed" with Undo, under the board's list while the last completion can be
+// taken back.
+Item {
+    id: banner
+
+    required property NoteView view
+
+    implicitHeight: box.implicitHeight + 7
+
+    Rectangle {
+        id: box
+        anchors.left: parent.left
+        anchors.right: parent.right
+        anchors.leftMargin: 22
+        anchors.rightMargin: 22
+        implicitHeight: row.implicitHeight + 16
+        radius: 8
+        color: NoteColor.faded(NoteColor.accent, 0.1)
+
+        RowLayout {
+            id: row
+            anchors.fill: parent
+            anchors.leftMargin: 11
+            anchors.rightMargin: 11
+            anchors.topMargin: 8
+            anchors.bottomMargin: 8
+            spacing: 8
+
+            Symbol {
+                name: "checkmark.circle.fill"
+                size: 13
+                color: NoteColor.ink
+            }
+
+            Text {
+                Layout.fillWidth: true
+                text: banner.view.words.t("已完成待办")
+                color: NoteColor.ink
+                font.pixelSize: 12
+                font.weight: Font.Medium
+                elide: Text.ElideRight
+            }
+
+            Button {
+                objectName: "undoButton"
+                padding: 0
+                focusPolicy: Qt.NoFocus
+                text: banner.view.words.t("撤销")
+                onClicked: banner.view.undo()
+                background: null
+                contentItem: Text {
+                    text: parent.text
+                    color: NoteColor.ink
+                    font.pixelSize: 12
+                    font.weight: Font.Medium
+                    font.underline: true
+                }
+            }
+        }
+    }
+}

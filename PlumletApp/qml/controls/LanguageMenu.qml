@@ -1,0 +1,68 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls.Basic
+import Plumlet
+
+// The globe button and its menu: one item per language choice, a checkmark beside the
+// current one.
+ToolIcon {
+    id: button
+
+    required property NoteView view
+
+    objectName: "languageButton"
+    symbol: "globe"
+    tip: view.words.t("语言")
+    onClicked: menu.opened ? menu.close() : menu.open()
+
+    Menu {
+        id: menu
+        y: button.height + 6
+        x: Math.min(0, button.width - width)
+
+        background: Rectangle {
+            implicitWidth: 190
+            radius: 10
+            color: NoteColor.surface
+            border.width: 1
+            border.color: NoteColor.line
+        }
+
+        Repeater {
+            model: button.view.words.choices
+
+            MenuItem {
+                id: choice
+                required property var modelData
+                readonly property bool current: button.view.words.selection === modelData.raw
+
+                text: modelData.raw === "system" ? button.view.words.t("跟随系统") : modelData.nativeName
+                onTriggered: button.view.words.selection = modelData.raw
+                Accessible.checkable: true
+                Accessible.checked: current
+
+                indicator: Symbol {
+                    x: 10
+                    anchors.verticalCenter: parent.verticalCenter
+                    visible: choice.current
+                    name: "checkmark"
+                    size: 12
+                    color: NoteColor.accent
+                }
+
+                contentItem: Text {
+                    leftPadding: 22
+                    text: choice.text
+                    color: NoteColor.ink
+                    font.pixelSize: 13
+                    verticalAlignment: Text.AlignVCenter
+                }
+
+                background: Rectangle {
+                    color: choice.highlighted ? NoteColor.faded(NoteColor.accent, 0.14) : "transparent"
+                    radius: 6
+                }
+            }
+        }
+    }
+}

@@ -1,0 +1,55 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import Plumlet
+
+// Transparency, language and pin, at the trailing end of the brand bar.
+Row {
+    id: controls
+
+    required property NoteView view
+
+    spacing: 6
+
+    ToolIcon {
+        id: transparencyButton
+        objectName: "transparencyButton"
+        anchors.verticalCenter: parent.verticalCenter
+        symbol: "circle.lefthalf.filled"
+        tip: controls.view.words.t("背景透明度")
+        onClicked: panel.opened ? panel.close() : panel.open()
+
+        Popup {
+            id: panel
+            y: transparencyButton.height + 6
+            x: Math.min(0, transparencyButton.width - width)
+            padding: 16
+            background: Rectangle {
+                radius: 12
+                color: NoteColor.surface
+                border.width: 1
+                border.color: NoteColor.line
+                SoftShadow {
+                    anchors.fill: parent
+                    z: -1
+                    radius: 12
+                    strength: 0.12
+                    spread: 4
+                    offsetY: 2
+                }
+            }
+            contentItem: TransparencyPanel {
+                view: controls.view
+            }
+        }
+    }
+
+    LanguageMenu {
+        anchors.verticalCenter: parent.verticalCenter
+        view: controls.view
+    }
+
+    PinButton {
+        anchors.verticalCenter: parent.verticalCenter
+        view: controls.view
+    }
+}
