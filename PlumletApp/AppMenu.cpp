@@ -53,18 +53,15 @@ void AppMenu::trigger(int command)
             m_window->showMinimized();
         return;
     case MenuCommand::showWindow:
-        showWindow();
+        emit showWindowRequested();
         return;
     case MenuCommand::newNote:
-        showWindow();
         emit newNoteRequested();
         return;
     case MenuCommand::home:
-        showWindow();
         emit homeRequested();
         return;
     case MenuCommand::history:
-        showWindow();
         emit historyRequested();
         return;
     case MenuCommand::undo:
@@ -80,17 +77,6 @@ void AppMenu::trigger(int command)
     case MenuCommand::selectAll:
         return sendToFocusedText("selectAll");
     }
-}
-
-void AppMenu::showWindow()
-{
-    if (!m_window)
-        return;
-    if (m_window->windowStates() & Qt::WindowMinimized)
-        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
-    m_window->show();
-    m_window->raise();
-    m_window->requestActivate();
 }
 
 void AppMenu::sendToFocusedText(const char *method)

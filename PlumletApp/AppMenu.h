@@ -19,17 +19,6 @@ class AppMenu : public QObject {
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
 
 public:
-    enum Command {
-        About = int(MenuCommand::about), Hide = int(MenuCommand::hide), Quit = int(MenuCommand::quit),
-        NewNote = int(MenuCommand::newNote), CloseWindow = int(MenuCommand::closeWindow),
-        Undo = int(MenuCommand::undo), Redo = int(MenuCommand::redo), Cut = int(MenuCommand::cut),
-        Copy = int(MenuCommand::copy), Paste = int(MenuCommand::paste),
-        SelectAll = int(MenuCommand::selectAll), Home = int(MenuCommand::home),
-        History = int(MenuCommand::history), ShowWindow = int(MenuCommand::showWindow),
-        Minimize = int(MenuCommand::minimize),
-    };
-    Q_ENUM(Command)
-
     explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
 
     // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
@@ -44,13 +33,13 @@ public slots:
 signals:
     void menusChanged();
     void aboutRequested();
-    // The window is already back in front when these arrive.
+    // The app's own commands; the delegate brings the window back before acting on them.
+    void showWindowRequested();
     void newNoteRequested();
     void homeRequested();
     void historyRequested();
 
 private:
-    void showWindow();
     void sendToFocusedText(const char *method);
 
     NoteLanguage &m_language;

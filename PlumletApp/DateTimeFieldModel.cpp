@@ -25,13 +25,6 @@ int maximum(DateTimeFields::Field field, bool twelveHour)
     return 0;
 }
 
-icu::Locale localeFor(const QString &tag)
-{
-    UErrorCode status = U_ZERO_ERROR;
-    icu::Locale locale = icu::Locale::forLanguageTag(tag.toStdString(), status);
-    return U_FAILURE(status) ? icu::Locale::getRoot() : locale;
-}
-
 } // namespace
 
 DateTimeFieldModel::DateTimeFieldModel(QObject *parent) : QObject(parent)
@@ -70,7 +63,7 @@ QVariantList DateTimeFieldModel::segments() const
 
 void DateTimeFieldModel::rebuild()
 {
-    m_segments = DateTimeFields::segments(instantFromSeconds(m_value), localeFor(m_languageTag));
+    m_segments = DateTimeFields::segments(instantFromSeconds(m_value), m_languageTag);
     emit segmentsChanged();
 }
 

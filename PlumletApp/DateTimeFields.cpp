@@ -8,7 +8,6 @@
 #include <map>
 #include <memory>
 #include <optional>
-#include <string>
 
 namespace {
 
@@ -41,14 +40,18 @@ std::optional<Field> fieldOf(int32_t icuField)
 
 // One formatter per locale for the life of the process: the pattern is the locale's own
 // arrangement of a numeric date with hour and minute.
-icu::SimpleDateFormat *formatterFor(const icu::Locale &locale)
+icu::SimpleDateFormat *formatterFor(const QString &languageTag)
 {
-    static std::map<std::string, std::unique_ptr<icu::SimpleDateFormat>> formatters;
-    const std::string name = locale.getName();
-    auto found = formatters.find(name);
+    static std::map<QString, std::unique_ptr<icu::SimpleDateFormat>> formatters;
+    auto found = formatters.find(languageTag);
     if (found != formatters.end())
         return found->second.get();
     UErrorCode status = U_ZERO_ERROR;
+    icu::Locale locale = icu::Locale::forLanguageTag(languageTag.toStdString(), status);
+    if (U_FAILURE(status)) {
+        status = U_ZERO_ERROR;
+        locale = icu::Locale::getRoot();
+    }
     std::unique_ptr<icu::DateTimePatternGenerator> generator(
         icu::DateTimePatternGenerator::createInstance(locale, status));
     icu::UnicodeString pattern = U_FAILURE(status)
@@ -61,7 +64,7 @@ icu::SimpleDateFormat *formatterFor(const icu::Locale &locale)
     auto formatter = std::make_unique<icu::SimpleDateFormat>(pattern, locale, status);
     if (U_FAILURE(status))
         return nullptr;
-    return formatters.emplace(name, std::move(formatter)).first->second.get();
+    return formatters.emplace(languageTag, std::move(formatter)).first->second.get();
 }
 
 QString qString(const icu::UnicodeString &text)
@@ -115,10 +118,10 @@ UCalendarDateFields calendarField(Field field)
 
 namespace DateTimeFields {
 
-QList<Segment> segments(Instant instant, const icu::Locale &locale)
+QList<Segment> segments(Instant instant, const QString &languageTag)
 {
     QList<Segment> result;
-    icu::SimpleDateFormat *formatter = formatterFor(locale);
+    icu::SimpleDateFormat *formatter = formatterFor(languageTag);
     if (!formatter)
         return result;
     formatter->adoptTimeZone(icu::TimeZone::createDefault());

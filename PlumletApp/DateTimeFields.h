@@ -5,7 +5,6 @@
 #include <QList>
 #include <QString>
 
-#include <unicode/locid.h>
 
 // The pieces of a date-and-time field in the order and wording of a locale: year, month,
 // day, hour, minute and, where the locale uses a twelve-hour clock, the day period.
@@ -19,8 +18,9 @@ struct Segment {
     QString separator;  // the literal text that follows it ("/", ", ", " h ")
 };
 
-// The instant in the default time zone, split as the locale's date-and-time pattern writes it.
-QList<Segment> segments(Instant instant, const icu::Locale &locale);
+// The instant in the default time zone, split as the date-and-time pattern of the locale
+// with this BCP 47 tag ("zh-Hans", "fr-CA") writes it.
+QList<Segment> segments(Instant instant, const QString &languageTag);
 
 // One step of a single field; the others stay put (minute 59 goes to 00 within the same hour,
 // 31 January plus a month is the last day of February).

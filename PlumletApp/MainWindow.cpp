@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AppMenu.h"
 #include "NoteView.h"
 #include "SymbolImageProvider.h"
 
@@ -7,15 +8,21 @@
 
 namespace MainWindow {
 
-QQuickWindow *load(QQmlEngine &engine, NoteView &view)
+QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu)
 {
+    // The Plumlet module is built into the program, under the resource root.
+    engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Plumlet/qml/Main.qml")));
-    QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)}});
-    auto *window = qobject_cast<QQuickWindow *>(root);
-    if (!window) {
+    if (component.isError()) {
         for (const QQmlError &error : component.errors())
             qWarning().noquote() << error.toString();
+        return nullptr;
+    }
+    QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)},
+                                                         {QStringLiteral("appMenu"), QVariant::fromValue(&appMenu)}});
+    auto *window = qobject_cast<QQuickWindow *>(root);
+    if (!window) {
         delete root;
         return nullptr;
     }

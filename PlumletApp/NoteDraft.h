@@ -7,9 +7,10 @@
 #include <QUuid>
 #include <optional>
 
-namespace icu {
+#include <unicode/uversion.h>
+U_NAMESPACE_BEGIN
 class Calendar;
-}
+U_NAMESPACE_END
 
 // The editable copy of one task: the text of the quick-add field, or the task open in the
 // editor. While it infers, every text change proposes the recognised deadline; the first

@@ -10,7 +10,6 @@
 class TaskDragState : public QObject {
     Q_OBJECT
     QML_ELEMENT
-    QML_UNCREATABLE("The board owns the drag state")
     Q_PROPERTY(bool active READ active NOTIFY changed)
     Q_PROPERTY(QString source READ source NOTIFY changed)
     Q_PROPERTY(QString target READ target NOTIFY changed)

@@ -6,9 +6,10 @@
 #include <memory>
 
 class NoteLanguage;
-namespace icu {
+#include <unicode/uversion.h>
+U_NAMESPACE_BEGIN
 class NumberFormat;
-}
+U_NAMESPACE_END
 
 // What the views need from the language object, in types QML can pass: instants as
 // seconds since 1970. Bindings reach it through NoteView.words, whose change signal makes

@@ -3,12 +3,13 @@ import QtQuick
 import QtQuick.Layouts
 import Plumlet
 
-// The one note window: brand bar, the lists (or, later, the editor in their place) and
-// the signature, over the glass surface.
+// The one note window: the menu bar, brand bar, the lists (or the editor in their place)
+// and the signature, over the glass surface.
 Window {
     id: window
 
     required property NoteView view
+    required property AppMenu appMenu
 
     width: 432
     height: 562
@@ -27,6 +28,11 @@ Window {
         anchors.fill: parent
         spacing: 0
 
+        AppMenuBar {
+            Layout.fillWidth: true
+            appMenu: window.appMenu
+        }
+
         BrandBar {
             Layout.fillWidth: true
             view: window.view
@@ -41,6 +47,17 @@ Window {
             }
         }
 
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: window.view.editorOpen
+            sourceComponent: EditorView {
+                editor: window.view.taskEditor
+                words: window.view.words
+                onCancelled: window.view.cancelEditor()
+            }
+        }
+
         Signature {
             Layout.fillWidth: true
         }
@@ -48,5 +65,14 @@ Window {
 
     ErrorAlert {
         view: window.view
+    }
+
+    AboutDialog {
+        id: about
+    }
+
+    Connections {
+        target: window.appMenu
+        function onAboutRequested() { about.open() }
     }
 }

@@ -1,7 +1,6 @@
 #include "DateTimeFields.h"
 
 #include <QTest>
-#include <unicode/locid.h>
 #include <unicode/timezone.h>
 
 using DateTimeFields::Field;
@@ -47,7 +46,7 @@ private slots:
         QTest::addColumn<QList<Field>>("fields");
         QTest::addColumn<QString>("text");
         using enum Field;
-        QTest::newRow("Chinese: year first") << "zh_Hans" << QList{year, month, day, hour, minute} << "2026/01/31 23:59";
+        QTest::newRow("Chinese: year first") << "zh-Hans" << QList{year, month, day, hour, minute} << "2026/01/31 23:59";
         QTest::newRow("Japanese") << "ja" << QList{year, month, day, hour, minute} << "2026/01/31 23:59";
         QTest::newRow("English: month first, twelve-hour clock")
             << "en" << QList{month, day, year, hour, minute, period} << "01/31/2026, 11:59 PM";
@@ -62,7 +61,7 @@ private slots:
         QFETCH(QString, locale);
         QFETCH(QList<Field>, fields);
         QFETCH(QString, text);
-        const auto segments = DateTimeFields::segments(endOfJanuary(), icu::Locale(locale.toUtf8().constData()));
+        const auto segments = DateTimeFields::segments(endOfJanuary(), locale);
         QCOMPARE(fieldsOf(segments), fields);
         QCOMPARE(joined(segments).replace(QChar(0x202F), u' '), text);
     }
@@ -88,7 +87,7 @@ private slots:
         QFETCH(int, delta);
         QFETCH(QString, expected);
         const Instant stepped = DateTimeFields::step(endOfJanuary(), field, delta);
-        QCOMPARE(joined(DateTimeFields::segments(stepped, icu::Locale("zh_Hans"))), expected);
+        QCOMPARE(joined(DateTimeFields::segments(stepped, QStringLiteral("zh-Hans"))), expected);
     }
 
     void typing_data()
@@ -118,7 +117,7 @@ private slots:
         QFETCH(bool, twelveHour);
         QFETCH(QString, expected);
         const Instant typed = DateTimeFields::assign(endOfJanuary(), field, value, twelveHour);
-        QCOMPARE(joined(DateTimeFields::segments(typed, icu::Locale("zh_Hans"))), expected);
+        QCOMPARE(joined(DateTimeFields::segments(typed, QStringLiteral("zh-Hans"))), expected);
     }
 };
 

@@ -47,12 +47,11 @@ Item {
             Accessible.onScrollUpAction: if (frame.canMoveUp) frame.moveUp()
             Accessible.onScrollDownAction: if (frame.canMoveDown) frame.moveDown()
 
-            Image {
+            Symbol {
                 anchors.centerIn: parent
-                width: 12
-                height: 12
-                sourceSize: Qt.size(24, 24)
-                source: "image://symbol/line.3.horizontal/" + NoteColor.secondary.toString().slice(1)
+                name: "line.3.horizontal"
+                size: 12
+                color: NoteColor.secondary
             }
 
             MouseArea {
@@ -97,7 +96,7 @@ Item {
         width: Math.min(previewText.implicitWidth, 260) + 18
         height: previewText.implicitHeight + 10
         radius: height / 2
-        color: Qt.alpha(NoteColor.surface, 0.92)
+        color: NoteColor.faded(NoteColor.surface, 0.92)
         border.width: 0.5
         border.color: NoteColor.line
         Text {

@@ -42,9 +42,9 @@ FocusScope {
         implicitWidth: row.implicitWidth + 14
         implicitHeight: 26
         radius: 6
-        color: Qt.alpha(NoteColor.surface, 0.58)
+        color: NoteColor.faded(NoteColor.surface, 0.58)
         border.width: 1
-        border.color: field.activeFocus ? Qt.alpha(NoteColor.accent, 0.65) : NoteColor.line
+        border.color: field.activeFocus ? NoteColor.faded(NoteColor.accent, 0.65) : NoteColor.line
 
         Row {
             id: row
@@ -117,17 +117,17 @@ FocusScope {
                 focusPolicy: Qt.NoFocus
                 Accessible.name: field.accessibleName
                 onClicked: fieldModel.step(field.current, modelData)
-                contentItem: Image {
-                    anchors.centerIn: parent
-                    width: 9
-                    height: 9
-                    sourceSize: Qt.size(18, 18)
-                    source: "image://symbol/" + (arrow.modelData > 0 ? "chevron.up" : "chevron.down") + "/"
-                            + NoteColor.secondary.toString().slice(1)
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: arrow.modelData > 0 ? "chevron.up" : "chevron.down"
+                        size: 8
+                        color: NoteColor.secondary
+                    }
                 }
                 background: Rectangle {
                     radius: 3
-                    color: arrow.pressed ? Qt.alpha(NoteColor.ink, 0.1) : "transparent"
+                    color: arrow.pressed ? NoteColor.faded(NoteColor.ink, 0.1) : "transparent"
                 }
             }
         }

@@ -38,12 +38,11 @@ FocusScope {
                 onClicked: view.cancelled()
                 contentItem: Row {
                     spacing: 4
-                    Image {
+                    Symbol {
                         anchors.verticalCenter: parent.verticalCenter
-                        width: 11
-                        height: 11
-                        sourceSize: Qt.size(22, 22)
-                        source: "image://symbol/chevron.left/" + NoteColor.secondary.toString().slice(1)
+                        name: "chevron.left"
+                        size: 11
+                        color: NoteColor.secondary
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
@@ -63,7 +62,7 @@ FocusScope {
                 color: NoteColor.ink
             }
             Item { Layout.fillWidth: true }
-            GlassActionButton {
+            GlassActionStyle {
                 objectName: "editorSave"
                 text: view.words.t("保存")
                 enabled: view.editor.canSave
@@ -99,7 +98,7 @@ FocusScope {
                         Layout.preferredHeight: 68
                         background: Rectangle {
                             radius: 12
-                            color: Qt.alpha(NoteColor.surface, 0.58)
+                            color: NoteColor.faded(NoteColor.surface, 0.58)
                             border.width: 1
                             border.color: NoteColor.line
                         }
@@ -113,7 +112,7 @@ FocusScope {
                             wrapMode: TextEdit.Wrap
                             padding: 6
                             color: NoteColor.ink
-                            selectionColor: Qt.alpha(NoteColor.accent, 0.35)
+                            selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
                             selectedTextColor: NoteColor.ink
                             background: null
                             Accessible.name: view.words.t("待办内容")

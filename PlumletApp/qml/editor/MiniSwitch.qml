@@ -13,9 +13,9 @@ Switch {
         implicitWidth: 26
         implicitHeight: 15
         radius: height / 2
-        color: control.checked ? NoteColor.accent : Qt.alpha(NoteColor.ink, 0.16)
+        color: control.checked ? NoteColor.accent : NoteColor.faded(NoteColor.ink, 0.16)
         border.width: control.visualFocus ? 2 : 0
-        border.color: Qt.alpha(NoteColor.accent, 0.5)
+        border.color: NoteColor.faded(NoteColor.accent, 0.5)
         Rectangle {
             x: control.checked ? parent.width - width - 2 : 2
             anchors.verticalCenter: parent.verticalCenter
@@ -24,7 +24,7 @@ Switch {
             radius: 5.5
             color: "white"
             border.width: 0.5
-            border.color: Qt.alpha("black", 0.12)
+            border.color: NoteColor.faded("black", 0.12)
         }
     }
 }

@@ -23,9 +23,9 @@ AbstractButton {
 
     background: Rectangle {
         radius: 8
-        color: button.selected ? Qt.alpha(button.tint, 0.12) : Qt.alpha(NoteColor.surface, 0.23)
+        color: button.selected ? NoteColor.faded(button.tint, 0.12) : NoteColor.faded(NoteColor.surface, 0.23)
         border.width: 1
-        border.color: button.selected ? Qt.alpha(button.tint, 0.65) : NoteColor.line
+        border.color: button.selected ? NoteColor.faded(button.tint, 0.65) : NoteColor.line
     }
 
     contentItem: Item {
@@ -35,13 +35,11 @@ AbstractButton {
             id: content
             anchors.centerIn: parent
             spacing: 6
-            Image {
+            Symbol {
                 anchors.verticalCenter: parent.verticalCenter
-                width: 12
-                height: 12
-                sourceSize: Qt.size(24, 24)
-                source: "image://symbol/" + (button.selected ? "checkmark.circle.fill" : "circle") + "/"
-                        + (button.selected ? button.tint : NoteColor.secondary).toString().slice(1)
+                name: button.selected ? "checkmark.circle.fill" : "circle"
+                size: 12
+                color: button.selected ? button.tint : NoteColor.secondary
             }
             Text {
                 anchors.verticalCenter: parent.verticalCenter
