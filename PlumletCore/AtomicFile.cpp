@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
+#include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -21,6 +22,25 @@ void syncDirectory(const QString &directory)
     ::close(fd);
 }
 
+// Written past QSaveFile's own write: Qt 6.4 overlooks an error that turns up after part of
+// the bytes were written (a full disk, a file size limit), commits the truncated file and
+// gives no reason. Here every failure stops the write with the system's own reason.
+void writeAll(int fd, const QByteArray &bytes, const QString &path)
+{
+    const char *next = bytes.constData();
+    qsizetype left = bytes.size();
+    while (left > 0) {
+        const ssize_t written = ::write(fd, next, static_cast<size_t>(left));
+        if (written < 0) {
+            if (errno == EINTR)
+                continue;
+            throw StorageError::write(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
+        }
+        next += written;
+        left -= written;
+    }
+}
+
 } // namespace
 
 namespace AtomicFile {
@@ -29,9 +49,10 @@ void write(const QString &path, const QByteArray &bytes)
 {
     // QSaveFile writes a temporary file beside the target, syncs it and renames it over.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
         throw StorageError::write(QStringLiteral("%1: %2").arg(path, file.errorString()));
-    if (file.write(bytes) != bytes.size() || !file.commit())
+    writeAll(file.handle(), bytes, path);
+    if (!file.commit())
         throw StorageError::write(QStringLiteral("%1: %2").arg(path, file.errorString()));
     syncDirectory(QFileInfo(path).absolutePath());
 }

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Plumlet
@@ -42,9 +41,7 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen
-            sourceComponent: Lists {
-                view: window.view
-            }
+            sourceComponent: listsComponent
         }
 
         Loader {
@@ -60,6 +57,13 @@ Window {
 
         Signature {
             Layout.fillWidth: true
+        }
+    }
+
+    Component {
+        id: listsComponent
+        Lists {
+            view: window.view
         }
     }
 

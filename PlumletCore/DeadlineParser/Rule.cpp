@@ -12,9 +12,11 @@ namespace DeadlineParser {
 
 namespace {
 
-// Engine steps (in ICU's units of roughly ten thousand steps) one search may take. Every
-// pattern is linear in the text, so this only stops a runaway search; a 100,000-character
-// text needs a small fraction of it.
+// How long one search may run, in ICU's units of ten thousand engine steps (a second or
+// two here). Every pattern is linear in the text and the slowest takes a few tenths of a
+// second on 100,000 characters, so this only stops a runaway search. The engine's default
+// backtracking limit (8 MB) stays: a run of some 200,000 spaces after a period word
+// exhausts it, and such a text then has no deadline.
 constexpr int32_t matchTimeLimit = 2000;
 
 std::atomic<int> nextSlot{0};

@@ -9,7 +9,7 @@ Dialog {
     required property NoteView view
 
     objectName: "errorAlert"
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: parent
     width: Math.min(300, (parent ? parent.width : 300) - 40)
     modal: true
     padding: 18
@@ -29,7 +29,7 @@ Dialog {
         spacing: 12
 
         Text {
-            width: parent.width
+            width: alert.availableWidth
             text: alert.view.words.t("未能保存")
             color: NoteColor.ink
             font.pixelSize: 15
@@ -38,7 +38,7 @@ Dialog {
         }
 
         Text {
-            width: parent.width
+            width: alert.availableWidth
             text: alert.view.error
             color: NoteColor.secondary
             font.pixelSize: 13

@@ -9,8 +9,8 @@ Image {
     property color color: NoteColor.ink
     property real size: 14
 
-    implicitWidth: size
-    implicitHeight: size
+    width: size
+    height: size
     sourceSize: Qt.size(Math.ceil(size * Screen.devicePixelRatio), Math.ceil(size * Screen.devicePixelRatio))
     source: "image://symbol/" + name + "/" + color.toString().substring(1)
     fillMode: Image.PreserveAspectFit
