@@ -41,6 +41,7 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen
+            visible: active
             sourceComponent: listsComponent
         }
 
@@ -48,6 +49,8 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: window.view.editorOpen
+            visible: active
+            focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
                 words: window.view.words

@@ -83,13 +83,16 @@ private slots:
     {
         WindowFixture app;
         QVERIFY(app.ready());
+        const QString history = "menuItem-" + QString::number(int(MenuCommand::history));
+        const auto items = [&] {
+            return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
+        };
+        QCOMPARE(items(), 15);
         app.lang.setSelectionRawValue(QStringLiteral("en"));
-        QTRY_VERIFY(app.find("menuItem-" + QString::number(int(MenuCommand::history))));
-        QCOMPARE(app.find("menuItem-" + QString::number(int(MenuCommand::history)))->property("text").toString(),
-                 QStringLiteral("History"));
+        QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
-        QTRY_COMPARE(app.find("menuItem-" + QString::number(int(MenuCommand::history)))->property("text").toString(),
-                     QStringLiteral("Historique"));
+        QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
+        QTRY_COMPARE(items(), 15); // the old menus go with their items
     }
 };
 

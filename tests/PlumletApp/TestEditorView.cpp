@@ -88,12 +88,12 @@ private slots:
         QVERIFY(field->isVisible());
         const double recognised = app.view.taskEditor()->deadline();
 
-        QTest::mouseClick(app.window.get(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+        app.click(toggle);
         QVERIFY(!app.view.taskEditor()->hasDeadline());
         QVERIFY(!note->isVisible());
         QVERIFY(!field->isVisible());
 
-        QTest::mouseClick(app.window.get(), Qt::LeftButton, {}, toggle->mapToScene(toggle->boundingRect().center()).toPoint());
+        app.click(toggle);
         QVERIFY(app.view.taskEditor()->hasDeadline());
         QVERIFY(field->isVisible());
         QVERIFY(!note->isVisible());
@@ -107,7 +107,7 @@ private slots:
         app.view.openQuickEditor();
         QTRY_VERIFY(app.find("priority-high"));
         QQuickItem *high = app.find("priority-high");
-        QTest::mouseClick(app.window.get(), Qt::LeftButton, {}, high->mapToScene(high->boundingRect().center()).toPoint());
+        app.click(high);
         QCOMPARE(app.view.taskEditor()->priority(), QStringLiteral("high"));
         QVERIFY(high->property("selected").toBool());
         QVERIFY(!app.find("priority-normal")->property("selected").toBool());

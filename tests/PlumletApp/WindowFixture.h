@@ -8,6 +8,7 @@
 #include <QQuickItem>
 #include <QQuickWindow>
 #include <QTest>
+#include <QtQuickTest/quicktest.h>
 
 // The real window over a fresh board, wired to its menu bar as the app wires them, shown
 // and focused, so key presses go where a user's would.
@@ -30,10 +31,34 @@ struct WindowFixture : BoardFixture {
 
     bool ready() const { return window && QTest::qWaitForWindowActive(window.get()); }
 
-    template<typename T = QQuickItem>
-    T *find(const QString &objectName) const
+    // Items by their objectName, searched through the visual tree, where items made by
+    // loaders and views live.
+    // Items of a closed menu are outside the visual tree; they are found by ownership.
+    QQuickItem *find(const QString &objectName) const
     {
-        return window->contentItem()->findChild<T *>(objectName);
+        if (QQuickItem *item = find(window->contentItem(), objectName))
+            return item;
+        return window->findChild<QQuickItem *>(objectName);
+    }
+
+    static QQuickItem *find(QQuickItem *item, const QString &objectName)
+    {
+        if (item->objectName() == objectName)
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = find(child, objectName))
+                return found;
+        }
+        return nullptr;
+    }
+
+    // Clicks the middle of an item once the window has laid it out.
+    void click(QQuickItem *item) const
+    {
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(window.get()));
+        QTest::mouseClick(window.get(), Qt::LeftButton, {},
+                          item->mapToScene(item->boundingRect().center()).toPoint());
+        QCoreApplication::processEvents();
     }
 
     void press(int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier) const

@@ -6,8 +6,10 @@ import Plumlet
 
 // The frame around a board row that makes it movable: the drag handle at the trailing edge,
 // the drop target with its insertion mark, and the move actions. The row itself goes inside.
+// When the row cannot move (history, a board of one task) the frame shows the bare row.
 Item {
     id: frame
+    property bool reorderable: true
     required property string taskId
     required property string taskText
     required property TaskDragState dragState
@@ -21,7 +23,7 @@ Item {
     signal moveUp()
     signal moveDown()
 
-    implicitHeight: Math.max(slot.implicitHeight, handle.implicitHeight)
+    implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.implicitHeight : 0)
 
     RowLayout {
         anchors.fill: parent
@@ -36,6 +38,7 @@ Item {
 
         Item {
             id: handle
+            visible: frame.reorderable
             objectName: "reorder-" + frame.taskId
             implicitWidth: 24
             implicitHeight: 32
@@ -113,6 +116,7 @@ Item {
 
     DropArea {
         anchors.fill: parent
+        enabled: frame.reorderable
         onEntered: (drag) => {
             drag.accepted = frame.dragState.validate(drag.formats)
             if (drag.accepted)
@@ -141,6 +145,7 @@ Item {
     }
 
     TapHandler {
+        enabled: frame.reorderable
         acceptedButtons: Qt.RightButton
         onTapped: if (frame.canMoveUp || frame.canMoveDown) moveMenu.popup()
     }

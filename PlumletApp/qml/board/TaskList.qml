@@ -37,9 +37,22 @@ Item {
             x: 22
             width: rows.width - 44
 
-            Component {
-                id: plainRow
+            ReorderableTaskRow {
+                width: parent.width
+                reorderable: list.view.reorderable
+                taskId: entry.taskId
+                taskText: entry.text
+                dragState: list.view.dragState
+                words: list.view.words
+                canMoveUp: entry.index >= 1
+                canMoveDown: entry.index + 1 < rows.count
+                onMoveUp: list.view.moveUp(entry.taskId)
+                onMoveDown: list.view.moveDown(entry.taskId)
+                // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
+                onHandlePressedChanged: rows.interactive = !handlePressed
+
                 TaskRow {
+                    width: parent.width
                     view: list.view
                     taskId: entry.taskId
                     text: entry.text
@@ -51,32 +64,6 @@ Item {
                     completedAt: entry.completed ? entry.completedAt : 0
                     inHistory: !list.view.onBoard
                 }
-            }
-
-            Component {
-                id: framedRow
-                ReorderableTaskRow {
-                    taskId: entry.taskId
-                    taskText: entry.text
-                    dragState: list.view.dragState
-                    words: list.view.words
-                    canMoveUp: entry.index >= 1
-                    canMoveDown: entry.index + 1 < rows.count
-                    onMoveUp: list.view.moveUp(entry.taskId)
-                    onMoveDown: list.view.moveDown(entry.taskId)
-                    // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
-                    onHandlePressedChanged: rows.interactive = !handlePressed
-
-                    Loader {
-                        width: parent.width
-                        sourceComponent: plainRow
-                    }
-                }
-            }
-
-            Loader {
-                width: parent.width
-                sourceComponent: list.view.reorderable ? framedRow : plainRow
             }
 
             Rectangle {

@@ -19,7 +19,6 @@ RowLayout {
     Text {
         text: row.value
         font.pixelSize: 11
-        font.features: { "tnum": 1 }
         color: NoteColor.secondary
     }
 }

@@ -84,7 +84,6 @@ FocusScope {
                             anchors.centerIn: parent
                             text: piece.modelData.text
                             font.pixelSize: 13
-                            font.features: { "tnum": 1 }
                             color: piece.activeFocus ? NoteColor.surface : NoteColor.ink
                         }
                         TapHandler { onTapped: field.focusPiece(piece.index) }
@@ -106,7 +105,6 @@ FocusScope {
         id: stepper
         anchors.right: parent.right
         anchors.verticalCenter: parent.verticalCenter
-        implicitWidth: 16
         Repeater {
             model: [1, -1]
             delegate: AbstractButton {

@@ -116,7 +116,10 @@ FocusScope {
                             selectedTextColor: NoteColor.ink
                             background: null
                             Accessible.name: view.words.t("待办内容")
-                            Component.onCompleted: cursorPosition = length
+                            Component.onCompleted: {
+                                cursorPosition = length
+                                forceActiveFocus()
+                            }
                         }
                     }
                 }

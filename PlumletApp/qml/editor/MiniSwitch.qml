@@ -7,6 +7,8 @@ Switch {
     id: control
     padding: 0
     spacing: 0
+    implicitWidth: indicator.implicitWidth
+    implicitHeight: indicator.implicitHeight
     text: Accessible.name
     contentItem: null
     indicator: Rectangle {

@@ -10,7 +10,7 @@ MenuBar {
     required property AppMenu appMenu
 
     // Key equivalents live on the bar, not on the items, so they work while every menu is closed.
-    property list<QtObject> shortcuts
+    property var shortcuts: []
 
     function rebuildShortcuts() {
         for (const shortcut of bar.shortcuts)
@@ -62,8 +62,8 @@ MenuBar {
             Component.onCompleted: {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)
-                        menu.addItem(separatorComponent.createObject(menu))
-                    menu.addItem(itemComponent.createObject(menu, {
+                        menu.addItem(separatorComponent.createObject(menu.contentItem))
+                    menu.addItem(itemComponent.createObject(menu.contentItem, {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
                         objectName: "menuItem-" + entry.command
                     }))
