@@ -28,6 +28,7 @@ public:
     // Builds everything in launch order and shows the window; false if the window's QML
     // could not be loaded.
     bool launch();
+    QQuickWindow *window() const { return m_window.get(); }
 
 public slots:
     void showWindow();

@@ -44,7 +44,11 @@ void NoteDraft::setText(const QString &text)
     m_text = text;
     if (!m_infersDeadline)
         return;
-    const std::optional<Instant> recognised = DeadlineParser::infer(text, m_clock(), sharedCalendar());
+    // Blank text names no deadline; not asking keeps the recogniser's patterns from being
+    // compiled during start-up, before anything has been typed.
+    const std::optional<Instant> recognised = text.trimmed().isEmpty()
+        ? std::nullopt
+        : DeadlineParser::infer(text, m_clock(), sharedCalendar());
     m_hasDeadline = recognised.has_value();
     if (recognised)
         m_deadline = *recognised;

@@ -6,6 +6,7 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QGuiApplication>
+#include <QTimer>
 #include <xcb/xcb.h>
 
 namespace {
@@ -52,7 +53,10 @@ Desktop::Desktop(QObject *parent) : QObject(parent)
         m_reduceTransparency = forced == "1";
         return;
     }
-    askPortal();
+    // Outside a desktop session there is no bus to ask, and connecting would try to
+    // launch one; inside, the answer may come after the first frame.
+    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        QTimer::singleShot(0, this, &Desktop::askPortal);
 }
 
 bool Desktop::translucentWindows()

@@ -3,6 +3,7 @@
 #include "TodoStore.h"
 #include "WindowState.h"
 
+#include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -24,7 +25,10 @@ struct Fixture {
 
     QString add(const QString &text)
     {
-        return store.add(text, TodoPriority::normal, std::nullopt).id.toString(QUuid::WithoutBraces).toUpper();
+        const QUuid id = store.add(text, TodoPriority::normal, std::nullopt).id;
+        // The view reads the store once the change is announced and done.
+        QCoreApplication::processEvents();
+        return id.toString(QUuid::WithoutBraces).toUpper();
     }
 
     QStringList shownTexts()
@@ -359,7 +363,8 @@ private slots:
     void listFollowsChangesMadeStraightInTheStore()
     {
         Fixture f;
-        f.add(QStringLiteral("from elsewhere"));
+        f.store.add(QStringLiteral("from elsewhere"), TodoPriority::low, std::nullopt);
+        QCOMPARE(f.view.tasks()->rowCount(), 0);
         QTRY_COMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
     }
 

@@ -1,10 +1,9 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Plumlet
 
-// Created date and countdown side by side, or stacked when they don't fit.
-GridLayout {
+// Created date and countdown side by side, or stacked when they don't fit the width.
+Grid {
     id: line
 
     required property NoteView view
@@ -12,8 +11,7 @@ GridLayout {
     required property bool hasDue
     required property double dueAt
 
-    readonly property bool fits: created.implicitWidth + (hasDue ? 8 + countdownLoader.implicitWidth : 0) <= width
-    columns: fits ? 2 : 1
+    columns: !hasDue || created.width + 8 + countdownLoader.width <= width ? 2 : 1
     columnSpacing: 8
     rowSpacing: 4
 

@@ -1,9 +1,8 @@
 import QtQuick
-import QtQuick.Layouts
 import Plumlet
 
-// Created and due dates (side by side or stacked), then the completion time.
-ColumnLayout {
+// Created and due dates (side by side, or stacked when narrow), then the completion time.
+Column {
     id: line
 
     required property NoteView view
@@ -15,9 +14,8 @@ ColumnLayout {
 
     spacing: 6
 
-    GridLayout {
-        Layout.fillWidth: true
-        columns: created.implicitWidth + 10 + due.implicitWidth <= width ? 2 : 1
+    Grid {
+        columns: created.width + 10 + due.width <= line.width ? 2 : 1
         columnSpacing: 10
         rowSpacing: 4
 

@@ -59,9 +59,9 @@ Item {
                     priority: entry.priority
                     createdAt: entry.createdAt
                     hasDue: entry.hasDue
-                    dueAt: entry.hasDue ? entry.dueAt : 0
+                    dueAt: typeof entry.dueAt === "number" ? entry.dueAt : 0
                     completed: entry.completed
-                    completedAt: entry.completed ? entry.completedAt : 0
+                    completedAt: typeof entry.completedAt === "number" ? entry.completedAt : 0
                     inHistory: !list.view.onBoard
                 }
             }

@@ -1,6 +1,5 @@
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Plumlet
 
 // One task: the completion circle, then its text with the priority badge and a line of
@@ -19,7 +18,7 @@ Item {
     required property double completedAt
     required property bool inHistory
 
-    implicitHeight: content.implicitHeight + 26
+    implicitHeight: Math.max(circle.height, content.height) + 26
 
     HoverHandler {
         id: hover
@@ -31,58 +30,52 @@ Item {
         color: hover.hovered ? NoteColor.faded(NoteColor.surface, 0.2) : "transparent"
     }
 
-    RowLayout {
-        id: content
-        anchors.fill: parent
-        anchors.topMargin: 13
-        anchors.bottomMargin: 13
-        spacing: 11
+    CompletionButton {
+        id: circle
+        y: 13
+        completed: row.completed
+        taskText: row.text
+        words: row.view.words
+        onClicked: row.view.toggle(row.taskId)
+    }
 
-        CompletionButton {
-            Layout.alignment: Qt.AlignTop
-            completed: row.completed
-            taskText: row.text
-            words: row.view.words
-            onClicked: row.view.toggle(row.taskId)
+    Column {
+        id: content
+        x: circle.width + 11
+        y: 13
+        width: row.width - x
+        spacing: 6
+
+        Item {
+            width: parent.width
+            height: Math.max(title.height, badge.y + badge.height)
+
+            Text {
+                id: title
+                width: parent.width - badge.width - 7
+                text: row.text
+                color: row.completed ? NoteColor.secondary : NoteColor.ink
+                font.pixelSize: 14
+                font.weight: row.priority === "high" ? Font.DemiBold : Font.Medium
+                font.strikeout: row.completed
+                wrapMode: Text.Wrap
+                maximumLineCount: 2
+                elide: Text.ElideRight
+            }
+
+            PriorityBadge {
+                id: badge
+                anchors.right: parent.right
+                y: Math.max(0, title.baselineOffset - baselineOffset)
+                value: row.priority
+                label: row.view.words.t(row.priority === "high" ? "高优先"
+                                        : row.priority === "low" ? "低优先" : "普通")
+            }
         }
 
-        ColumnLayout {
-            Layout.alignment: Qt.AlignTop
-            Layout.fillWidth: true
-            spacing: 6
-
-            Item {
-                id: titleLine
-                Layout.fillWidth: true
-                implicitHeight: Math.max(title.implicitHeight, badge.y + badge.height)
-
-                Text {
-                    id: title
-                    width: parent.width - badge.width - 7
-                    text: row.text
-                    color: row.completed ? NoteColor.secondary : NoteColor.ink
-                    font.pixelSize: 14
-                    font.weight: row.priority === "high" ? Font.DemiBold : Font.Medium
-                    font.strikeout: row.completed
-                    wrapMode: Text.Wrap
-                    maximumLineCount: 2
-                    elide: Text.ElideRight
-                }
-
-                PriorityBadge {
-                    id: badge
-                    anchors.right: parent.right
-                    y: Math.max(0, title.baselineOffset - baselineOffset)
-                    value: row.priority
-                    label: row.view.words.t(row.priority === "high" ? "高优先"
-                                            : row.priority === "low" ? "低优先" : "普通")
-                }
-            }
-
-            Loader {
-                Layout.fillWidth: true
-                sourceComponent: row.inHistory ? historyLine : boardLine
-            }
+        Loader {
+            width: parent.width
+            sourceComponent: row.inHistory ? historyLine : boardLine
         }
     }
 

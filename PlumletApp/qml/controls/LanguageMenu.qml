@@ -13,54 +13,69 @@ ToolIcon {
     objectName: "languageButton"
     symbol: "globe"
     tip: view.words.t("语言")
-    onClicked: menu.opened ? menu.close() : menu.open()
+    // The menu is made on first use: nothing of it is needed for the first frame.
+    onClicked: {
+        menuLoader.active = true
+        const menu = menuLoader.item
+        menu.opened ? menu.close() : menu.open()
+    }
 
-    Menu {
-        id: menu
-        y: button.height + 6
-        x: Math.min(0, button.width - width)
+    Loader {
+        id: menuLoader
+        active: false
+        sourceComponent: menuComponent
+    }
 
-        background: Rectangle {
-            implicitWidth: 190
-            radius: 10
-            color: NoteColor.surface
-            border.width: 1
-            border.color: NoteColor.line
-        }
+    Component {
+        id: menuComponent
 
-        Repeater {
-            model: button.view.words.choices
+        Menu {
+            id: menu
+            y: button.height + 6
+            x: Math.min(0, button.width - width)
 
-            MenuItem {
-                id: choice
-                required property var modelData
-                readonly property bool current: button.view.words.selection === modelData.raw
+            background: Rectangle {
+                implicitWidth: 190
+                radius: 10
+                color: NoteColor.surface
+                border.width: 1
+                border.color: NoteColor.line
+            }
 
-                text: modelData.raw === "system" ? button.view.words.t("跟随系统") : modelData.nativeName
-                onTriggered: button.view.words.selection = modelData.raw
-                Accessible.checkable: true
-                Accessible.checked: current
+            Repeater {
+                model: button.view.words.choices
 
-                indicator: Symbol {
-                    x: 10
-                    anchors.verticalCenter: parent.verticalCenter
-                    visible: choice.current
-                    name: "checkmark"
-                    size: 12
-                    color: NoteColor.accent
-                }
+                MenuItem {
+                    id: choice
+                    required property var modelData
+                    readonly property bool current: button.view.words.selection === modelData.raw
 
-                contentItem: Text {
-                    leftPadding: 22
-                    text: choice.text
-                    color: NoteColor.ink
-                    font.pixelSize: 13
-                    verticalAlignment: Text.AlignVCenter
-                }
+                    text: modelData.raw === "system" ? button.view.words.t("跟随系统") : modelData.nativeName
+                    onTriggered: button.view.words.selection = modelData.raw
+                    Accessible.checkable: true
+                    Accessible.checked: current
 
-                background: Rectangle {
-                    color: choice.highlighted ? NoteColor.faded(NoteColor.accent, 0.14) : "transparent"
-                    radius: 6
+                    indicator: Symbol {
+                        x: 10
+                        anchors.verticalCenter: parent.verticalCenter
+                        visible: choice.current
+                        name: "checkmark"
+                        size: 12
+                        color: NoteColor.accent
+                    }
+
+                    contentItem: Text {
+                        leftPadding: 22
+                        text: choice.text
+                        color: NoteColor.ink
+                        font.pixelSize: 13
+                        verticalAlignment: Text.AlignVCenter
+                    }
+
+                    background: Rectangle {
+                        color: choice.highlighted ? NoteColor.faded(NoteColor.accent, 0.14) : "transparent"
+                        radius: 6
+                    }
                 }
             }
         }

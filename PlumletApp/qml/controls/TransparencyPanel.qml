@@ -12,7 +12,6 @@ ColumnLayout {
     readonly property bool reduced: Desktop.reduceTransparency
     readonly property real shown: reduced ? 0 : view.windowState.backgroundTransparency
 
-    width: 252 - 32
     spacing: 9
 
     RowLayout {

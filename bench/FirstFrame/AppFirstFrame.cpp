@@ -1,0 +1,19 @@
+#include "AppDelegate.h"
+#include "FirstFrameReport.h"
+
+#include <QApplication>
+#include <QtQml/qqmlextensionplugin.h>
+
+Q_IMPORT_QML_PLUGIN(PlumletPlugin)
+
+// tuvelle's own start-up, ending at its first frame.
+int main(int argc, char *argv[])
+{
+    QApplication app(argc, argv);
+    QApplication::setQuitOnLastWindowClosed(false);
+    AppDelegate delegate;
+    if (!delegate.launch())
+        return 1;
+    reportFirstFrame(*delegate.window());
+    return app.exec();
+}
