@@ -17,6 +17,7 @@ class AppMenu : public QObject {
     QML_ELEMENT
     QML_UNCREATABLE("Made once at start-up")
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
     explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
@@ -24,6 +25,8 @@ public:
     // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
     QVariantList menus() const { return m_menus; }
     void setWindow(QWindow *window) { m_window = window; }
+    // For the About dialog.
+    static QString version() { return QStringLiteral(TUVELLE_VERSION); }
 
     Q_INVOKABLE void trigger(int command);
 

@@ -76,6 +76,7 @@ Window {
 
     AboutDialog {
         id: about
+        version: window.appMenu.version
     }
 
     Connections {

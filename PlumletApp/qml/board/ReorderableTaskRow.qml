@@ -150,17 +150,17 @@ Item {
         onTapped: if (frame.canMoveUp || frame.canMoveDown) moveMenu.popup()
     }
 
-    Menu {
+    NoteMenu {
         id: moveMenu
         Repeater {
             model: [
                 { key: "上移", icon: "arrow.up", available: frame.canMoveUp, up: true },
                 { key: "下移", icon: "arrow.down", available: frame.canMoveDown, up: false },
             ].filter((action) => action.available)
-            delegate: MenuItem {
+            delegate: AppMenuItem {
                 required property var modelData
                 text: frame.words.t(modelData.key)
-                icon.source: "image://symbol/" + modelData.icon + "/" + NoteColor.ink.toString().slice(1)
+                symbol: modelData.icon
                 onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
             }
         }

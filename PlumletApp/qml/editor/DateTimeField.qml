@@ -51,15 +51,16 @@ FocusScope {
             anchors.centerIn: parent
             Repeater {
                 id: pieces
-                model: fieldModel.segments
+                // Counted, not listed: a new value keeps the pieces (and the focused one) in place.
+                model: fieldModel.segments.length
                 delegate: Row {
                     id: piece
                     required property int index
-                    required property var modelData
+                    readonly property var segment: fieldModel.segments[index]
 
                     Accessible.role: Accessible.SpinBox
                     Accessible.name: field.accessibleName
-                    Accessible.description: modelData.text
+                    Accessible.description: segment.text
                     activeFocusOnTab: false
 
                     Keys.onUpPressed: field.current = fieldModel.step(index, 1)
@@ -82,14 +83,14 @@ FocusScope {
                         Text {
                             id: label
                             anchors.centerIn: parent
-                            text: piece.modelData.text
+                            text: piece.segment.text
                             font.pixelSize: 13
                             color: piece.activeFocus ? NoteColor.surface : NoteColor.ink
                         }
                         TapHandler { onTapped: field.focusPiece(piece.index) }
                     }
                     Text {
-                        text: piece.modelData.separator
+                        text: piece.segment.separator
                         font.pixelSize: 13
                         color: NoteColor.secondary
                         anchors.verticalCenter: parent.verticalCenter

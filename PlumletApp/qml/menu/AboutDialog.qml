@@ -6,6 +6,7 @@ import Plumlet
 // "About tuvelle": the brand mark, the name and the version.
 Popup {
     id: about
+    required property string version
     modal: true
     anchors.centerIn: Overlay.overlay
     padding: 22
@@ -26,6 +27,8 @@ Popup {
         }
         Text {
             Layout.alignment: Qt.AlignHCenter
+            Layout.leftMargin: 20
+            Layout.rightMargin: 20
             text: "tuvelle"
             font.pixelSize: 20
             font.weight: Font.DemiBold
@@ -34,7 +37,7 @@ Popup {
         Text {
             objectName: "aboutVersion"
             Layout.alignment: Qt.AlignHCenter
-            text: Qt.application.version
+            text: about.version
             font.pixelSize: 11
             color: NoteColor.secondary
         }

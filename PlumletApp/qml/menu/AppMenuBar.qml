@@ -31,6 +31,35 @@ MenuBar {
         function onMenusChanged() { bar.rebuildShortcuts() }
     }
 
+    background: Rectangle {
+        implicitHeight: 24
+        color: NoteColor.faded(NoteColor.surface, 0.55)
+        Rectangle {
+            anchors.bottom: parent.bottom
+            width: parent.width
+            height: 1
+            color: NoteColor.line
+        }
+    }
+
+    delegate: MenuBarItem {
+        id: barItem
+        leftPadding: 10
+        rightPadding: 10
+        topPadding: 3
+        bottomPadding: 3
+        font.pixelSize: 12
+        contentItem: Text {
+            text: barItem.text
+            font: barItem.font
+            color: barItem.highlighted ? NoteColor.actionText : NoteColor.ink
+        }
+        background: Rectangle {
+            radius: 5
+            color: barItem.highlighted ? NoteColor.action : "transparent"
+        }
+    }
+
     Component {
         id: shortcutComponent
         Shortcut {
@@ -49,12 +78,19 @@ MenuBar {
 
     Component {
         id: separatorComponent
-        MenuSeparator {}
+        MenuSeparator {
+            topPadding: 3
+            bottomPadding: 3
+            contentItem: Rectangle {
+                implicitHeight: 1
+                color: NoteColor.line
+            }
+        }
     }
 
     Instantiator {
         model: bar.appMenu.menus
-        delegate: Menu {
+        delegate: NoteMenu {
             id: menu
             required property var modelData
             required property int index
