@@ -52,6 +52,7 @@ MenuBar {
         contentItem: Text {
             text: barItem.text
             font: barItem.font
+            verticalAlignment: Text.AlignVCenter
             color: barItem.highlighted ? NoteColor.actionText : NoteColor.ink
         }
         background: Rectangle {
