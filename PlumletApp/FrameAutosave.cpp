@@ -20,6 +20,12 @@ FrameAutosave::FrameAutosave(QWindow &window, QSettings &settings, const QString
         connect(&m_window, signal, &m_pending, qOverload<>(&QTimer::start));
 }
 
+FrameAutosave::~FrameAutosave()
+{
+    if (m_pending.isActive())
+        save();
+}
+
 void FrameAutosave::restore()
 {
     const QRect saved = m_settings.value(m_key).toRect();

@@ -12,6 +12,8 @@ class FrameAutosave : public QObject {
 
 public:
     FrameAutosave(QWindow &window, QSettings &settings, const QString &key, QObject *parent = nullptr);
+    // A move still settling when the program quits is saved too.
+    ~FrameAutosave() override;
 
 private:
     void restore();

@@ -12,6 +12,7 @@
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,10 @@ constexpr auto usage =
     "               (default: now)\n"
     "  --tz ZONE    an IANA time zone such as Asia/Shanghai (default: the system's)\n"
     "  --jsonl      read one JSON object per line, {\"text\": ..., \"now\": ..., \"tz\": ...}\n"
-    "               (now and tz optional), and write {\"text\": ..., \"result\": ...} per line\n";
+    "               (now and tz optional), and write {\"text\": ..., \"result\": ...} per line;\n"
+    "               a malformed line gets {\"error\": ...} and the rest still run\n"
+    "\n"
+    "Exit status: 0; 1 when a JSON line was malformed; 2 for wrong arguments.\n";
 
 struct Options {
     QString now;

@@ -23,13 +23,27 @@ std::atomic<int> nextSlot{0};
 
 // A matcher holds per-search state, so each thread keeps its own per rule; the pattern
 // itself is shared and read-only.
-thread_local std::vector<std::unique_ptr<icu::RegexMatcher>> matchers;
+struct Matchers {
+    std::vector<std::unique_ptr<icu::RegexMatcher>> bySlot;
+    ~Matchers();
+};
+
+thread_local Matchers matchers;
+// Trivially destructible, so still readable while the thread's other objects go away.
+thread_local bool matchersAlive = false;
+
+Matchers::~Matchers()
+{
+    matchersAlive = false;
+}
 
 icu::RegexMatcher &matcherFor(const icu::RegexPattern &pattern, int slot)
 {
-    if (matchers.size() <= size_t(slot))
-        matchers.resize(size_t(slot) + 1);
-    std::unique_ptr<icu::RegexMatcher> &matcher = matchers[size_t(slot)];
+    matchersAlive = true;
+    std::vector<std::unique_ptr<icu::RegexMatcher>> &bySlot = matchers.bySlot;
+    if (bySlot.size() <= size_t(slot))
+        bySlot.resize(size_t(slot) + 1);
+    std::unique_ptr<icu::RegexMatcher> &matcher = bySlot[size_t(slot)];
     if (!matcher) {
         UErrorCode status = U_ZERO_ERROR;
         matcher.reset(pattern.matcher(status));
@@ -76,7 +90,14 @@ Rule::Rule(const QString &pattern)
 }
 
 Rule::Rule(Rule &&) noexcept = default;
-Rule::~Rule() = default;
+
+Rule::~Rule()
+{
+    // The recogniser's rules live as long as the process; a short-lived rule frees its
+    // matcher on this thread at once rather than at thread exit.
+    if (regex && matchersAlive && size_t(slot) < matchers.bySlot.size())
+        matchers.bySlot[size_t(slot)].reset();
+}
 
 QString Rule::pattern() const
 {

@@ -156,6 +156,50 @@ private slots:
         QVERIFY(!w.showsText(QStringLiteral("待办事项")));
     }
 
+    void windowControlsOpenTheirPanels()
+    {
+        Window w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        QVERIFY(!w.showsText(QStringLiteral("不透明")));
+        QMetaObject::invokeMethod(w.item("transparencyButton"), "clicked");
+        QTRY_VERIFY(w.showsText(QStringLiteral("不透明")));
+        QVERIFY(w.showsText(QStringLiteral("30%")));
+        QQuickItem *slider = w.item("transparencySlider");
+        QVERIFY(slider);
+        QCOMPARE(slider->property("value").toDouble(), 0.3);
+        QCOMPARE(slider->property("stepSize").toDouble(), 0.05);
+
+        QMetaObject::invokeMethod(w.item("languageButton"), "clicked");
+        QTRY_VERIFY(w.showsText(QStringLiteral("한국어")));
+        QVERIFY(w.showsText(QStringLiteral("跟随系统")));
+
+        QMetaObject::invokeMethod(w.item("pinButton"), "clicked");
+        QVERIFY(!w.windowState->pinned());
+        QTRY_VERIFY(w.showsText(QStringLiteral("置顶")));
+    }
+
+    void storeErrorsShowTheAlertUntilDismissed()
+    {
+        Window w;
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
+        w.view->openQuickEditor();
+        NoteDraft draft = *w.view->editor();
+        draft.setText(QStringLiteral("   "));
+        w.view->save(draft);
+        QTRY_VERIFY(w.showsText(QStringLiteral("未能保存")));
+        QVERIFY(w.showsText(QStringLiteral("请先写下待办内容。")));
+        QVERIFY(w.showsText(QStringLiteral("知道了")));
+
+        QObject *alert = w.window->findChild<QObject *>(QStringLiteral("errorAlert"));
+        QVERIFY(alert);
+        QMetaObject::invokeMethod(alert, "close");
+        QTRY_COMPARE(w.view->error(), QString());
+        QTRY_VERIFY(!w.showsText(QStringLiteral("未能保存")));
+        QVERIFY(w.view->editorOpen());
+    }
+
     void unreadableFileShowsItsLineOnBothTabsAndLocksQuickAdd()
     {
         Window w("{ this is not json");

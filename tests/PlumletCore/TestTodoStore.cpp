@@ -1,99 +1,17 @@
-#include "Archive.h"
-#include "TodoStore.h"
+#include "StoreTestSupport.h"
 
-#include <QDir>
-#include <QFile>
-#include <QLockFile>
-#include <QSignalSpy>
 #include <QStandardPaths>
-#include <QTemporaryDir>
-#include <QTest>
-#include <csignal>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-Q_DECLARE_METATYPE(StorageError::Case)
-
-namespace {
-
-// A clock that ticks one second per reading, so creation order is plain in every test.
-Clock tickingClock()
-{
-    auto now = std::make_shared<double>(1765000000);
-    return [now] { return instantFromSeconds(*now += 1); };
-}
-
-QByteArray bytesOf(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
-}
-
-void writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
-    file.write(bytes);
-}
-
-QStringList texts(const QList<TodoItem> &tasks)
-{
-    QStringList result;
-    for (const TodoItem &task : tasks)
-        result.append(task.text);
-    return result;
-}
-
-// Runs `operation`, which must throw, and gives the error's case.
-template <typename Operation>
-std::optional<StorageError::Case> failureOf(Operation operation)
-{
-    try {
-        operation();
-    } catch (const StorageError &error) {
-        return error.kind();
-    }
-    return std::nullopt;
-}
-
-const QByteArray twoOpenTasks = R"({"version":1,"items":[
-    {"id":"AAAAAAAA-0000-4000-8000-000000000001","text":"a","priority":"low","createdAt":2000},
-    {"id":"BBBBBBBB-0000-4000-8000-000000000002","text":"b","priority":"low","createdAt":1000}]})";
-
-} // namespace
 
 class TestTodoStore : public QObject {
     Q_OBJECT
 
 private:
-    QTemporaryDir m_root;
-
-    QString freshDirectory()
-    {
-        static int count = 0;
-        return m_root.filePath(QStringLiteral("data%1").arg(++count));
-    }
-
-    // A store holding the open tasks a, b, c on the board from top to bottom.
-    struct Board {
-        QString directory;
-        std::unique_ptr<TodoStore> store;
-        QMap<QString, QUuid> ids;
-    };
-    Board boardABC()
-    {
-        Board board{freshDirectory(), nullptr, {}};
-        board.store = std::make_unique<TodoStore>(board.directory, tickingClock());
-        for (const char *text : {"c", "b", "a"})
-            board.ids.insert(QString::fromLatin1(text), board.store->add(QString::fromLatin1(text), TodoPriority::normal, std::nullopt).id);
-        return board;
-    }
+    DataDirectories m_directories;
 
 private slots:
     void initTestCase()
     {
-        QVERIFY(m_root.isValid());
+        QVERIFY(m_directories.isValid());
         qunsetenv("PLUMLET_DATA_DIR");
     }
 
@@ -128,7 +46,7 @@ private slots:
 
     void firstAddCreatesDirectoryAndFile()
     {
-        const QString directory = freshDirectory() + "/nested/deeper";
+        const QString directory = m_directories.fresh() + "/nested/deeper";
         TodoStore store(directory, tickingClock());
         QVERIFY(!store.loadIssue());
         QVERIFY(store.items().isEmpty());
@@ -145,57 +63,6 @@ private slots:
         QCOMPARE(store.pendingItems(), QList<TodoItem>{added});
         QCOMPARE(added.createdAt, instantFromSeconds(1765000001));
         QVERIFY(!added.completedAt);
-    }
-
-    void unreadableFileKeepsItsBytes_data()
-    {
-        QTest::addColumn<QByteArray>("bytes");
-        QTest::addColumn<StorageError::Case>("kind");
-        QTest::newRow("not JSON") << QByteArray("{ definitely not") << StorageError::Case::read;
-        QTest::newRow("empty") << QByteArray() << StorageError::Case::read;
-        QTest::newRow("newer version") << QByteArray(R"({"version":2,"items":[],"future":true})")
-                                       << StorageError::Case::unsupportedVersion;
-        QTest::newRow("older version") << QByteArray(R"({"version":0,"items":[]})") << StorageError::Case::unsupportedVersion;
-        QByteArray duplicated = twoOpenTasks;
-        duplicated.replace("BBBBBBBB-0000-4000-8000-000000000002", "AAAAAAAA-0000-4000-8000-000000000001");
-        QTest::newRow("duplicate ids") << duplicated << StorageError::Case::duplicateID;
-    }
-
-    void unreadableFileKeepsItsBytes()
-    {
-        QFETCH(QByteArray, bytes);
-        QFETCH(StorageError::Case, kind);
-        const QString directory = freshDirectory();
-        QDir().mkpath(directory);
-        writeBytes(directory + "/todos.json", bytes);
-
-        TodoStore store(directory, tickingClock());
-        QVERIFY(store.loadIssue());
-        QCOMPARE(store.loadIssue()->kind(), kind);
-        QVERIFY(store.items().isEmpty());
-        const QUuid someId = QUuid::fromString(u"AAAAAAAA-0000-4000-8000-000000000001");
-        QCOMPARE(failureOf([&] { store.add(QStringLiteral("x"), TodoPriority::normal, std::nullopt); }), kind);
-        QCOMPARE(failureOf([&] { store.setCompleted(someId, true); }), kind);
-        QCOMPARE(failureOf([&] { store.update(someId, QStringLiteral("y"), TodoPriority::low, std::nullopt); }), kind);
-        QCOMPARE(failureOf([&] { store.movePending(someId, QUuid::createUuid(), true); }), kind);
-        QCOMPARE(bytesOf(directory + "/todos.json"), bytes);
-        QVERIFY(store.items().isEmpty());
-    }
-
-    void changeRereadsFailure()
-    {
-        // A file that breaks after start-up: the change is abandoned, the file kept as is.
-        const QString directory = freshDirectory();
-        TodoStore store(directory, tickingClock());
-        store.add(QStringLiteral("first"), TodoPriority::normal, std::nullopt);
-        const QList<TodoItem> before = store.items();
-        const QByteArray newer = R"({"version":3,"items":[]})";
-        writeBytes(store.fileURL(), newer);
-        QCOMPARE(failureOf([&] { store.add(QStringLiteral("second"), TodoPriority::normal, std::nullopt); }),
-                 StorageError::Case::unsupportedVersion);
-        QCOMPARE(bytesOf(store.fileURL()), newer);
-        QCOMPARE(store.items(), before);
-        QVERIFY(!store.loadIssue());
     }
 
     void cleansText_data()
@@ -216,7 +83,7 @@ private slots:
     {
         QFETCH(QString, text);
         QFETCH(QString, stored);
-        TodoStore store(freshDirectory(), tickingClock());
+        TodoStore store(m_directories.fresh(), tickingClock());
         if (stored.isNull()) {
             QCOMPARE(failureOf([&] { store.add(text, TodoPriority::normal, std::nullopt); }), StorageError::Case::emptyText);
             QVERIFY(!QFileInfo::exists(store.fileURL()));
@@ -237,7 +104,7 @@ private slots:
 
     void updateKeepsCreationAndCompletion()
     {
-        TodoStore store(freshDirectory(), tickingClock());
+        TodoStore store(m_directories.fresh(), tickingClock());
         const TodoItem added = store.add(QStringLiteral("draft"), TodoPriority::low, instantFromSeconds(1766000000));
         store.setCompleted(added.id, true);
         const TodoItem completed = store.items().first();
@@ -252,7 +119,7 @@ private slots:
 
     void completingTwiceKeepsFirstTime()
     {
-        TodoStore store(freshDirectory(), tickingClock());
+        TodoStore store(m_directories.fresh(), tickingClock());
         const TodoItem added = store.add(QStringLiteral("once"), TodoPriority::normal, std::nullopt);
         store.setCompleted(added.id, true);
         const auto first = store.items().first().completedAt;
@@ -267,7 +134,7 @@ private slots:
 
     void newTaskTopsTheBoard()
     {
-        Board board = boardABC();
+        Board board(m_directories.fresh());
         QCOMPARE(texts(board.store->pendingItems()), (QStringList{"a", "b", "c"}));
         board.store->movePending(board.ids["a"], board.ids["c"], true);
         QCOMPARE(texts(board.store->pendingItems()), (QStringList{"b", "c", "a"}));
@@ -286,7 +153,7 @@ private slots:
     void reopenedTaskReturnsToItsPlace()
     {
         QFETCH(bool, withBoardOrder);
-        Board board = boardABC();
+        Board board(m_directories.fresh());
         QStringList expected{"a", "b", "c"};
         if (withBoardOrder) {
             board.store->movePending(board.ids["c"], board.ids["a"], false);
@@ -321,7 +188,7 @@ private slots:
         QFETCH(QString, target);
         QFETCH(bool, after);
         QFETCH(QStringList, board);
-        Board abc = boardABC();
+        Board abc(m_directories.fresh());
         abc.store->movePending(abc.ids.value(moved, QUuid::createUuid()), abc.ids.value(target, QUuid::createUuid()), after);
         QCOMPARE(texts(abc.store->pendingItems()), board);
         QCOMPARE(texts(Archive::decode(bytesOf(abc.store->fileURL())).boardItems()), board);
@@ -329,7 +196,7 @@ private slots:
 
     void moveOntoItselfWritesNothing()
     {
-        Board abc = boardABC();
+        Board abc(m_directories.fresh());
         QFile::remove(abc.store->fileURL());
         abc.store->movePending(abc.ids["a"], abc.ids["a"], true);
         QVERIFY(!QFileInfo::exists(abc.store->fileURL()));
@@ -348,12 +215,12 @@ private slots:
     {
         QFETCH(QString, moved);
         QFETCH(QString, target);
-        Board abc = boardABC();
+        Board abc(m_directories.fresh());
         abc.store->setCompleted(abc.ids["b"], true);
         // An outside edit shows that the file is rewritten even though the board stays.
         QByteArray bytes = bytesOf(abc.store->fileURL());
         bytes.replace("\"version\": 1", "\"version\": 1, \"stray\": 0");
-        writeBytes(abc.store->fileURL(), bytes);
+        QVERIFY(writeBytes(abc.store->fileURL(), bytes));
         abc.store->movePending(abc.ids[moved], abc.ids[target], true);
         QCOMPARE(texts(abc.store->pendingItems()), (QStringList{"a", "c"}));
         QVERIFY(!bytesOf(abc.store->fileURL()).contains("stray"));
@@ -362,7 +229,7 @@ private slots:
 
     void firstMoveStoresEveryId()
     {
-        Board abc = boardABC();
+        Board abc(m_directories.fresh());
         abc.store->setCompleted(abc.ids["b"], true);
         abc.store->movePending(abc.ids["c"], abc.ids["a"], false);
         const Archive onDisk = Archive::decode(bytesOf(abc.store->fileURL()));
@@ -371,26 +238,9 @@ private slots:
         QCOMPARE(texts(abc.store->pendingItems()), (QStringList{"c", "a"}));
     }
 
-    void fileDeletedWhileRunning()
-    {
-        Board abc = boardABC();
-        QVERIFY(QFile::remove(abc.store->fileURL()));
-        const QList<TodoItem> before = abc.store->items();
-        QCOMPARE(failureOf([&] { abc.store->setCompleted(abc.ids["b"], true); }), StorageError::Case::missingItem);
-        QCOMPARE(failureOf([&] { abc.store->update(abc.ids["b"], QStringLiteral("z"), TodoPriority::low, std::nullopt); }),
-                 StorageError::Case::missingItem);
-        QVERIFY(!QFileInfo::exists(abc.store->fileURL()));
-        QCOMPARE(abc.store->items(), before);
-
-        const TodoItem fresh = abc.store->add(QStringLiteral("fresh"), TodoPriority::normal, std::nullopt);
-        QCOMPARE(abc.store->items(), QList<TodoItem>{fresh});
-        QCOMPARE(abc.store->pendingItems(), QList<TodoItem>{fresh});
-        QCOMPARE(Archive::decode(bytesOf(abc.store->fileURL())).items, QList<TodoItem>{fresh});
-    }
-
     void otherWritersChangesSurvive()
     {
-        const QString directory = freshDirectory();
+        const QString directory = m_directories.fresh();
         TodoStore first(directory, tickingClock());
         TodoStore second(directory, tickingClock());
         first.add(QStringLiteral("from first"), TodoPriority::normal, std::nullopt);
@@ -403,7 +253,7 @@ private slots:
 
     void signalsJustBeforeTheListsChange()
     {
-        TodoStore store(freshDirectory(), tickingClock());
+        TodoStore store(m_directories.fresh(), tickingClock());
         QList<qsizetype> sizesSeen;
         connect(&store, &TodoStore::willChange, this, [&] { sizesSeen.append(store.items().size()); });
         store.add(QStringLiteral("one"), TodoPriority::normal, std::nullopt);
@@ -412,80 +262,6 @@ private slots:
         QVERIFY(failureOf([&] { store.add(QStringLiteral(" "), TodoPriority::normal, std::nullopt); }));
         QVERIFY(failureOf([&] { store.setCompleted(QUuid::createUuid(), true); }));
         QCOMPARE(sizesSeen.size(), 2);
-    }
-
-    void writeFailures_data()
-    {
-        QTest::addColumn<QString>("how");
-        QTest::newRow("data directory below a regular file") << "directory";
-        QTest::newRow("read-only data directory") << "permissions";
-        QTest::newRow("file size limit reached while writing") << "size";
-    }
-
-    void writeFailures()
-    {
-        QFETCH(QString, how);
-        QString directory = freshDirectory();
-        if (how == "directory") {
-            writeBytes(directory, "a file, not a folder");
-            directory += "/inner";
-        }
-        TodoStore store(directory, tickingClock());
-        QVERIFY(!store.loadIssue());
-        if (how != "directory")
-            store.add(QString(400, u'x'), TodoPriority::normal, std::nullopt);
-        const QList<TodoItem> items = store.items();
-        const QByteArray bytes = bytesOf(store.fileURL());
-
-        rlimit previousLimit{};
-        if (how == "permissions") {
-            if (::geteuid() == 0)
-                QSKIP("running as root: permissions don't stop writes (the other rows cover write failures)");
-            QVERIFY(QFile::setPermissions(directory, QFile::ReadOwner | QFile::ExeOwner));
-        } else if (how == "size") {
-            // A file size limit stops writes for root too; ignore the signal so write() fails instead.
-            std::signal(SIGXFSZ, SIG_IGN);
-            QCOMPARE(::getrlimit(RLIMIT_FSIZE, &previousLimit), 0);
-            rlimit small = previousLimit;
-            small.rlim_cur = 256;
-            QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-        }
-        const auto failure = failureOf([&] { store.add(QStringLiteral("more"), TodoPriority::high, std::nullopt); });
-        if (how == "permissions")
-            QFile::setPermissions(directory, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        else if (how == "size")
-            ::setrlimit(RLIMIT_FSIZE, &previousLimit);
-
-        QCOMPARE(failure, StorageError::Case::write);
-        QCOMPARE(store.items(), items);
-        QCOMPARE(bytesOf(store.fileURL()), bytes);
-        const QStringList leftovers = QDir(QFileInfo(store.fileURL()).absolutePath()).entryList(QDir::Files);
-        QVERIFY2(leftovers.size() <= 1, qPrintable(leftovers.join(u' ')));
-    }
-
-    void lockOfDeadWriterIsTakenOver()
-    {
-        const QString directory = freshDirectory();
-        QDir().mkpath(directory);
-        const QString lockPath = directory + "/todos.json.lock";
-        // A child takes the lock and dies without releasing it, as a killed writer would.
-        const pid_t child = ::fork();
-        if (child == 0) {
-            QLockFile lock(lockPath);
-            ::_exit(lock.tryLock(0) ? 0 : 1);
-        }
-        int status = 0;
-        QCOMPARE(::waitpid(child, &status, 0), child);
-        QCOMPARE(WEXITSTATUS(status), 0);
-        QVERIFY(QFileInfo::exists(lockPath));
-
-        TodoStore store(directory, tickingClock());
-        QElapsedTimer timer;
-        timer.start();
-        store.add(QStringLiteral("after the crash"), TodoPriority::normal, std::nullopt);
-        QVERIFY2(timer.elapsed() < 2000, "a dead writer's lock held the change up");
-        QCOMPARE(store.items().size(), 1);
-        QVERIFY(!QFileInfo::exists(lockPath));
     }
 };
 

@@ -70,28 +70,6 @@ ColumnLayout {
             }
 
             Button {
-                implicitWidth: 25
-                implicitHeight: 32
-                padding: 0
-                focusPolicy: Qt.NoFocus
-                hoverEnabled: true
-                ToolTip.visible: hovered
-                ToolTip.delay: 600
-                ToolTip.text: quick.view.words.t("设置优先级与截止时间")
-                Accessible.name: quick.view.words.t("设置待办选项")
-                onClicked: quick.view.openQuickEditor()
-                background: null
-                contentItem: Item {
-                    Symbol {
-                        anchors.centerIn: parent
-                        name: "slider.horizontal.3"
-                        size: 14
-                        color: NoteColor.secondary
-                    }
-                }
-            }
-
-            Button {
                 implicitWidth: 33
                 implicitHeight: 33
                 padding: 0
@@ -118,6 +96,8 @@ ColumnLayout {
         }
     }
 
+    // Opening the editor from the hint (and the options button beside the field) comes with
+    // the editor itself.
     Button {
         objectName: "deadlineHint"
         Layout.fillWidth: true
@@ -132,7 +112,6 @@ ColumnLayout {
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: quick.view.words.t("设置优先级与截止时间")
-        onClicked: quick.view.openQuickEditor()
         background: null
         contentItem: Row {
             spacing: 5
