@@ -70,6 +70,8 @@ void NoteView::setTab(Tab tab)
         return;
     m_tab = tab;
     refresh();
+    // Whether rows can move depends on the tab, not only on the rows.
+    emit listChanged();
     emit tabChanged();
     emit lastCompletedChanged();
 }
