@@ -1,5 +1,6 @@
 #include "AppDelegate.h"
 
+#include "AppMenu.h"
 #include "AppSettings.h"
 #include "FrameAutosave.h"
 #include "MainWindow.h"
@@ -43,6 +44,7 @@ AppDelegate::~AppDelegate()
     m_frame.reset();
     m_window.reset();
     m_engine.reset();
+    m_menu.reset();
 }
 
 bool AppDelegate::launch()
@@ -60,9 +62,16 @@ bool AppDelegate::launch()
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
-    m_window.reset(MainWindow::load(*m_engine, *m_view));
+    // The menu bar is part of the window's QML; it follows the language by itself.
+    m_menu = std::make_unique<AppMenu>(*m_language);
+    connect(m_menu.get(), &AppMenu::showWindowRequested, this, &AppDelegate::showWindow);
+    connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
+    connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
+    connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
+    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
     if (!m_window)
         return false;
+    m_menu->setWindow(m_window.get());
     m_window->setTitle(QStringLiteral("tuvelle"));
     m_window->installEventFilter(this);
     centre(*m_window);

@@ -7,6 +7,7 @@
 #include <QSystemTrayIcon>
 #include <memory>
 
+class AppMenu;
 class FrameAutosave;
 class NoteLanguage;
 class NoteView;
@@ -52,6 +53,7 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<FrameAutosave> m_frame;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "AppMenu.h"
 #include "NoteView.h"
 #include "SymbolImageProvider.h"
 
@@ -7,7 +8,7 @@
 
 namespace MainWindow {
 
-QQuickWindow *load(QQmlEngine &engine, NoteView &view)
+QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu)
 {
     // The Plumlet module is built into the program, under the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -18,7 +19,8 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view)
             qWarning().noquote() << error.toString();
         return nullptr;
     }
-    QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)}});
+    QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)},
+                                                         {QStringLiteral("appMenu"), QVariant::fromValue(&appMenu)}});
     auto *window = qobject_cast<QQuickWindow *>(root);
     if (!window) {
         delete root;

@@ -3,12 +3,13 @@
 #include <QQmlEngine>
 #include <QQuickWindow>
 
+class AppMenu;
 class NoteView;
 
 namespace MainWindow {
 
 // Loads the window's QML over the view-model; nullptr (with the engine's warnings) when
 // it cannot be built.
-QQuickWindow *load(QQmlEngine &engine, NoteView &view);
+QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu);
 
 } // namespace MainWindow

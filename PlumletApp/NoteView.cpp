@@ -1,5 +1,6 @@
 #include "NoteView.h"
 
+#include "MoveActions.h"
 #include "NoteLanguage.h"
 #include "TodoStore.h"
 
@@ -55,6 +56,10 @@ NoteView::NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &lan
         emit wordsChanged();
         emit quickDraftChanged();
     });
+    connect(&m_dragState, &TaskDragState::moveRequested, this,
+            [this](const QUuid &source, const QUuid &relativeTo, bool after) {
+                attempt([&] { m_store.movePending(source, relativeTo, after); });
+            });
     refresh();
 }
 
@@ -65,6 +70,8 @@ void NoteView::setTab(Tab tab)
         return;
     m_tab = tab;
     refresh();
+    // Whether rows can move depends on the tab, not only on the rows.
+    emit listChanged();
     emit tabChanged();
     emit lastCompletedChanged();
 }
@@ -227,24 +234,20 @@ void NoteView::undo()
 
 void NoteView::moveUp(const QString &id)
 {
+    const std::optional<QUuid> moved = parseId(id);
     const QList<TodoItem> shown = visible();
-    for (qsizetype i = 1; i < shown.size(); ++i) {
-        if (shown[i].id == QUuid::fromString(id)) {
-            attempt([&] { m_store.movePending(shown[i].id, shown[i - 1].id, false); });
-            return;
-        }
-    }
+    const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const TodoItem &item) { return item.id == moved; });
+    if (const std::optional<QUuid> above = moveNeighbours(shown, at - shown.cbegin()).above)
+        attempt([&] { m_store.movePending(*moved, *above, false); });
 }
 
 void NoteView::moveDown(const QString &id)
 {
+    const std::optional<QUuid> moved = parseId(id);
     const QList<TodoItem> shown = visible();
-    for (qsizetype i = 0; i + 1 < shown.size(); ++i) {
-        if (shown[i].id == QUuid::fromString(id)) {
-            attempt([&] { m_store.movePending(shown[i].id, shown[i + 1].id, true); });
-            return;
-        }
-    }
+    const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const TodoItem &item) { return item.id == moved; });
+    if (const std::optional<QUuid> below = moveNeighbours(shown, at - shown.cbegin()).below)
+        attempt([&] { m_store.movePending(*moved, *below, true); });
 }
 
 void NoteView::move(const QString &source, const QString &target, bool after)
@@ -353,6 +356,16 @@ void NoteView::setEditor(std::optional<NoteDraft> draft)
 {
     const bool wasOpen = m_editor.has_value();
     m_editor = std::move(draft);
+    // The last editor stays until another draft opens, so the closing editor view never
+    // sees it vanish under its bindings.
+    if (m_editor) {
+        if (m_taskEditor)
+            m_taskEditor->deleteLater();
+        m_taskEditor = new TaskEditor(*m_editor, this);
+        connect(m_taskEditor, &TaskEditor::saveRequested, this, [this, editor = m_taskEditor] {
+            save(editor->draft());
+        });
+    }
     if (wasOpen || m_editor)
         emit editorChanged();
 }

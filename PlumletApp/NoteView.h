@@ -1,6 +1,8 @@
 #pragma once
 
 #include "NoteDraft.h"
+#include "TaskDragState.h"
+#include "TaskEditor.h"
 #include "TaskListModel.h"
 #include "WindowState.h"
 #include "Wording.h"
@@ -32,6 +34,7 @@ class NoteView : public QObject {
     Q_PROPERTY(QString quickHint READ quickHint NOTIFY quickDraftChanged)
     Q_PROPERTY(bool typing READ typing WRITE setTyping NOTIFY typingChanged)
     Q_PROPERTY(bool editorOpen READ editorOpen NOTIFY editorChanged)
+    Q_PROPERTY(TaskEditor *taskEditor READ taskEditor NOTIFY editorChanged)
     Q_PROPERTY(QString lastCompleted READ lastCompletedText NOTIFY lastCompletedChanged)
     Q_PROPERTY(bool showsUndoBanner READ showsUndoBanner NOTIFY lastCompletedChanged)
     Q_PROPERTY(QString error READ error NOTIFY errorChanged)
@@ -41,6 +44,7 @@ class NoteView : public QObject {
     Q_PROPERTY(QString emptyKey READ emptyKey NOTIFY listChanged)
     Q_PROPERTY(QString emptySymbol READ emptySymbol NOTIFY tabChanged)
     Q_PROPERTY(bool reorderable READ reorderable NOTIFY listChanged)
+    Q_PROPERTY(TaskDragState *dragState READ dragState CONSTANT)
     Q_PROPERTY(Wording *words READ words NOTIFY wordsChanged)
     Q_PROPERTY(WindowState *windowState READ windowState CONSTANT)
 
@@ -77,6 +81,9 @@ public:
 
     const std::optional<NoteDraft> &editor() const { return m_editor; }
     bool editorOpen() const { return m_editor.has_value(); }
+    // The editor's own copy of the draft opened last, made afresh for every draft opened
+    // (meaningful while editorOpen); its save request stores it through save().
+    TaskEditor *taskEditor() const { return m_taskEditor; }
 
     std::optional<QUuid> lastCompleted() const { return m_lastCompleted; }
     QString lastCompletedText() const;
@@ -91,6 +98,8 @@ public:
     QString emptyKey() const;
     QString emptySymbol() const;
     bool reorderable() const { return m_tab == Tab::board && m_tasks.rowCount() >= 2; }
+    // The drag in progress on the board, shared by every row; a drop moves through the store.
+    TaskDragState *dragState() { return &m_dragState; }
 
     Wording *words() { return &m_words; }
     WindowState *windowState() const { return &m_windowState; }
@@ -146,10 +155,12 @@ private:
     Clock m_clock;
     Wording m_words;
     TaskListModel m_tasks;
+    TaskDragState m_dragState;
     Tab m_tab = Tab::board;
     Filter m_filter = Filter::all;
     NoteDraft m_quickDraft;
     std::optional<NoteDraft> m_editor;
+    TaskEditor *m_taskEditor = nullptr;
     std::optional<QUuid> m_lastCompleted;
     QTimer m_undoTimer;
     QString m_error;

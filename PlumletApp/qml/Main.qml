@@ -2,12 +2,13 @@ import QtQuick
 import QtQuick.Layouts
 import Plumlet
 
-// The one note window: brand bar, the lists (or, later, the editor in their place) and
-// the signature, over the glass surface.
+// The one note window: the menu bar, brand bar, the lists (or the editor in their place)
+// and the signature, over the glass surface.
 Window {
     id: window
 
     required property NoteView view
+    required property AppMenu appMenu
 
     width: 432
     height: 562
@@ -26,6 +27,11 @@ Window {
         anchors.fill: parent
         spacing: 0
 
+        AppMenuBar {
+            Layout.fillWidth: true
+            appMenu: window.appMenu
+        }
+
         BrandBar {
             Layout.fillWidth: true
             view: window.view
@@ -35,7 +41,21 @@ Window {
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen
+            visible: active
             sourceComponent: listsComponent
+        }
+
+        Loader {
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            active: window.view.editorOpen
+            visible: active
+            focus: true
+            sourceComponent: EditorView {
+                editor: window.view.taskEditor
+                words: window.view.words
+                onCancelled: window.view.cancelEditor()
+            }
         }
 
         Signature {
@@ -52,5 +72,15 @@ Window {
 
     ErrorAlert {
         view: window.view
+    }
+
+    AboutDialog {
+        id: about
+        version: window.appMenu.version
+    }
+
+    Connections {
+        target: window.appMenu
+        function onAboutRequested() { about.open() }
     }
 }

@@ -1,3 +1,4 @@
+#include "AppMenu.h"
 #include "MainWindow.h"
 #include "NoteLanguage.h"
 #include "NoteView.h"
@@ -26,6 +27,7 @@ struct Window {
     std::unique_ptr<WindowState> windowState;
     std::unique_ptr<NoteLanguage> language;
     std::unique_ptr<NoteView> view;
+    std::unique_ptr<AppMenu> menu;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -42,7 +44,8 @@ struct Window {
         language = std::make_unique<NoteLanguage>(*settings, [] { return QStringList{QStringLiteral("zh-CN")}; });
         language->setSelection(LanguageChoice::zhHans);
         view = std::make_unique<NoteView>(*store, *windowState, *language);
-        window.reset(MainWindow::load(engine, *view));
+        menu = std::make_unique<AppMenu>(*language);
+        window.reset(MainWindow::load(engine, *view, *menu));
     }
 
     ~Window()

@@ -24,6 +24,7 @@ Item {
 
         delegate: Column {
             id: entry
+            required property int index
             required property string taskId
             required property string text
             required property string priority
@@ -36,18 +37,33 @@ Item {
             x: 22
             width: rows.width - 44
 
-            TaskRow {
+            ReorderableTaskRow {
                 width: parent.width
-                view: list.view
+                reorderable: list.view.reorderable
                 taskId: entry.taskId
-                text: entry.text
-                priority: entry.priority
-                createdAt: entry.createdAt
-                hasDue: entry.hasDue
-                dueAt: typeof entry.dueAt === "number" ? entry.dueAt : 0
-                completed: entry.completed
-                completedAt: typeof entry.completedAt === "number" ? entry.completedAt : 0
-                inHistory: !list.view.onBoard
+                taskText: entry.text
+                dragState: list.view.dragState
+                words: list.view.words
+                canMoveUp: entry.index >= 1
+                canMoveDown: entry.index + 1 < rows.count
+                onMoveUp: list.view.moveUp(entry.taskId)
+                onMoveDown: list.view.moveDown(entry.taskId)
+                // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
+                onHandlePressedChanged: rows.interactive = !handlePressed
+
+                TaskRow {
+                    width: parent.width
+                    view: list.view
+                    taskId: entry.taskId
+                    text: entry.text
+                    priority: entry.priority
+                    createdAt: entry.createdAt
+                    hasDue: entry.hasDue
+                    dueAt: typeof entry.dueAt === "number" ? entry.dueAt : 0
+                    completed: entry.completed
+                    completedAt: typeof entry.completedAt === "number" ? entry.completedAt : 0
+                    inHistory: !list.view.onBoard
+                }
             }
 
             Rectangle {

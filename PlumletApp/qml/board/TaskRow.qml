@@ -39,6 +39,20 @@ Item {
         onClicked: row.view.toggle(row.taskId)
     }
 
+    // The text area, empty parts included, opens the task in the editor.
+    MouseArea {
+        objectName: "edit-" + row.taskId
+        x: content.x
+        width: content.width
+        height: row.height
+        hoverEnabled: true
+        cursorShape: Qt.PointingHandCursor
+        onClicked: row.view.edit(row.taskId)
+        ToolTip.visible: containsMouse
+        ToolTip.delay: 700
+        ToolTip.text: row.view.words.t("查看和编辑待办")
+    }
+
     Column {
         id: content
         x: circle.width + 11

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <span>
+
+// What a menu item does. The first four after `quit` are the app's own commands; the rest are
+// the standard actions of the window system and of the focused text field.
+enum class MenuCommand {
+    about, hide, quit,
+    newNote, closeWindow,
+    undo, redo, cut, copy, paste, selectAll,
+    home, history, showWindow, minimize,
+};
+
+struct MenuEntry {
+    const char *titleKey;   // catalogue key, looked up in the display language
+    MenuCommand command;
+    const char *shortcut;   // portable key sequence text, empty for none
+    bool separatorBefore = false;
+};
+
+struct MenuSection {
+    const char *title;      // catalogue key, or the plain name when `translated` is false
+    bool translated;
+    std::span<const MenuEntry> entries;
+};
+
+// The menu bar in order: the application menu, File, Edit, Window.
+std::span<const MenuSection> menuTable();

@@ -1,0 +1,168 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plumlet
+
+// The frame around a board row that makes it movable: the drag handle at the trailing edge,
+// the drop target with its insertion mark, and the move actions. The row itself goes inside.
+// When the row cannot move (history, a board of one task) the frame shows the bare row.
+Item {
+    id: frame
+    property bool reorderable: true
+    required property string taskId
+    required property string taskText
+    required property TaskDragState dragState
+    required property Wording words
+    property bool canMoveUp
+    property bool canMoveDown
+    // The list stops scrolling while this is true, so the handle keeps the drag.
+    readonly property bool handlePressed: handleArea.pressed
+    default property alias content: slot.data
+
+    signal moveUp()
+    signal moveDown()
+
+    implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.implicitHeight : 0)
+
+    RowLayout {
+        anchors.fill: parent
+        spacing: 4
+
+        Item {
+            id: slot
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+        }
+
+        Item {
+            id: handle
+            visible: frame.reorderable
+            objectName: "reorder-" + frame.taskId
+            implicitWidth: 24
+            implicitHeight: 32
+            Layout.alignment: Qt.AlignVCenter
+
+            Accessible.role: Accessible.Button
+            Accessible.name: frame.words.format("调整顺序：%@", frame.taskText)
+            Accessible.description: frame.words.t("拖动调整顺序")
+            Accessible.onScrollUpAction: if (frame.canMoveUp) frame.moveUp()
+            Accessible.onScrollDownAction: if (frame.canMoveDown) frame.moveDown()
+
+            Symbol {
+                anchors.centerIn: parent
+                name: "line.3.horizontal"
+                size: 12
+                color: NoteColor.secondary
+            }
+
+            MouseArea {
+                id: handleArea
+                anchors.fill: parent
+                preventStealing: true
+                cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+                hoverEnabled: true
+                drag.target: dragItem
+                drag.threshold: 4
+                onPressed: preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
+                onReleased: {
+                    dragItem.x = 0
+                    dragItem.y = 0
+                }
+                ToolTip.visible: containsMouse && !pressed
+                ToolTip.delay: 700
+                ToolTip.text: frame.words.t("拖动调整顺序")
+            }
+
+            Item {
+                id: dragItem
+                width: 1
+                height: 1
+                Drag.active: handleArea.drag.active
+                Drag.dragType: Drag.Automatic
+                Drag.supportedActions: Qt.MoveAction
+                Drag.proposedAction: Qt.MoveAction
+                Drag.hotSpot.x: preview.width / 2
+                Drag.hotSpot.y: preview.height / 2
+                Drag.mimeData: ({ [frame.dragState.mimeType]: frame.dragState.payload(frame.taskId) })
+                Drag.onDragStarted: frame.dragState.start(frame.taskId)
+            }
+        }
+    }
+
+    // The picture under the pointer while dragging: the task's text on one line on a capsule.
+    Rectangle {
+        id: preview
+        visible: false
+        x: -10000
+        width: Math.min(previewText.implicitWidth, 260) + 18
+        height: previewText.implicitHeight + 10
+        radius: height / 2
+        color: NoteColor.faded(NoteColor.surface, 0.92)
+        border.width: 0.5
+        border.color: NoteColor.line
+        Text {
+            id: previewText
+            anchors.centerIn: parent
+            width: Math.min(implicitWidth, 260)
+            text: frame.taskText
+            elide: Text.ElideRight
+            maximumLineCount: 1
+            font.pixelSize: 13
+            color: NoteColor.ink
+        }
+    }
+
+    DropArea {
+        anchors.fill: parent
+        enabled: frame.reorderable
+        onEntered: (drag) => {
+            drag.accepted = frame.dragState.validate(drag.formats)
+            if (drag.accepted)
+                frame.dragState.update(frame.taskId, drag.y, frame.height)
+        }
+        onPositionChanged: (drag) => frame.dragState.update(frame.taskId, drag.y, frame.height)
+        onExited: frame.dragState.exit(frame.taskId)
+        onDropped: (drop) => {
+            const mime = frame.dragState.mimeType
+            const data = drop.formats.indexOf(mime) >= 0 ? drop.getDataAsArrayBuffer(mime) : new ArrayBuffer(0)
+            if (frame.dragState.drop(frame.taskId, drop.y, frame.height, drop.formats, data))
+                drop.accept(Qt.MoveAction)
+            else
+                drop.accepted = false
+        }
+    }
+
+    Rectangle {
+        objectName: "insertionMark"
+        visible: frame.dragState.active && frame.dragState.target === frame.taskId
+        width: frame.width
+        height: 3
+        radius: 1.5
+        y: frame.dragState.after ? frame.height - height : 0
+        color: NoteColor.accent
+    }
+
+    TapHandler {
+        enabled: frame.reorderable
+        acceptedButtons: Qt.RightButton
+        onTapped: if (frame.canMoveUp || frame.canMoveDown) moveMenu.popup()
+    }
+
+    NoteMenu {
+        id: moveMenu
+        Repeater {
+            model: [
+                { key: "上移", icon: "arrow.up", available: frame.canMoveUp, up: true },
+                { key: "下移", icon: "arrow.down", available: frame.canMoveDown, up: false },
+            ].filter((action) => action.available)
+            delegate: AppMenuItem {
+                required property var modelData
+                text: frame.words.t(modelData.key)
+                symbol: modelData.icon
+                onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
+            }
+        }
+    }
+}

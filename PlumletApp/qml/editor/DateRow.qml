@@ -1,0 +1,24 @@
+import QtQuick
+import QtQuick.Layouts
+import Plumlet
+
+// One line of the editor's dates: a label on the left, its value on the right.
+RowLayout {
+    id: row
+    required property string label
+    required property string value
+
+    Layout.fillWidth: true
+
+    Text {
+        text: row.label
+        font.pixelSize: 11
+        color: NoteColor.secondary
+    }
+    Item { Layout.fillWidth: true }
+    Text {
+        text: row.value
+        font.pixelSize: 11
+        color: NoteColor.secondary
+    }
+}

@@ -1,0 +1,204 @@
+pragma ComponentBehavior: Bound
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plumlet
+
+// The task editor: takes the place of the lists while one task is written or changed.
+FocusScope {
+    id: view
+    required property TaskEditor editor
+    required property Wording words
+    signal cancelled()
+
+    Shortcut {
+        sequences: [StandardKey.Cancel]
+        onActivated: view.cancelled()
+    }
+    Shortcut {
+        sequence: "Ctrl+S"
+        onActivated: view.editor.save()
+    }
+
+    ColumnLayout {
+        anchors.fill: parent
+        anchors.leftMargin: 22
+        anchors.rightMargin: 22
+        spacing: 0
+
+        RowLayout {
+            Layout.fillWidth: true
+            Layout.bottomMargin: 12
+
+            AbstractButton {
+                id: back
+                objectName: "editorBack"
+                focusPolicy: Qt.NoFocus
+                Accessible.name: view.words.t("返回")
+                onClicked: view.cancelled()
+                contentItem: Row {
+                    spacing: 4
+                    Symbol {
+                        anchors.verticalCenter: parent.verticalCenter
+                        name: "chevron.left"
+                        size: 11
+                        color: NoteColor.secondary
+                    }
+                    Text {
+                        anchors.verticalCenter: parent.verticalCenter
+                        text: view.words.t("返回")
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
+                        color: NoteColor.secondary
+                    }
+                }
+                background: null
+            }
+            Item { Layout.fillWidth: true }
+            Text {
+                text: view.words.t(view.editor.titleKey)
+                font.pixelSize: 16
+                font.weight: Font.DemiBold
+                color: NoteColor.ink
+            }
+            Item { Layout.fillWidth: true }
+            GlassActionStyle {
+                objectName: "editorSave"
+                text: view.words.t("保存")
+                enabled: view.editor.canSave
+                opacity: enabled ? 1 : 0.5
+                onClicked: view.editor.save()
+            }
+        }
+
+        Rectangle {
+            Layout.fillWidth: true
+            implicitHeight: 1
+            color: NoteColor.line
+        }
+
+        ScrollView {
+            id: scroll
+            Layout.fillWidth: true
+            Layout.fillHeight: true
+            contentWidth: availableWidth
+            ScrollBar.vertical.policy: ScrollBar.AsNeeded
+
+            ColumnLayout {
+                width: scroll.availableWidth
+                spacing: 16
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    Layout.topMargin: 14
+                    spacing: 7
+                    SectionLabel { text: view.words.t("待办内容") }
+                    ScrollView {
+                        Layout.fillWidth: true
+                        Layout.preferredHeight: 68
+                        background: Rectangle {
+                            radius: 12
+                            color: NoteColor.faded(NoteColor.surface, 0.58)
+                            border.width: 1
+                            border.color: NoteColor.line
+                        }
+                        TextArea {
+                            id: textArea
+                            objectName: "editorText"
+                            focus: true
+                            text: view.editor.text
+                            onTextChanged: view.editor.setText(text)
+                            font.pixelSize: 15
+                            wrapMode: TextEdit.Wrap
+                            padding: 6
+                            color: NoteColor.ink
+                            selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
+                            selectedTextColor: NoteColor.ink
+                            background: null
+                            Accessible.name: view.words.t("待办内容")
+                            Component.onCompleted: {
+                                cursorPosition = length
+                                forceActiveFocus()
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 7
+                    SectionLabel { text: view.words.t("优先级") }
+                    RowLayout {
+                        Layout.fillWidth: true
+                        spacing: 6
+                        Repeater {
+                            model: view.editor.priorities
+                            delegate: PriorityButton {
+                                required property var modelData
+                                objectName: "priority-" + modelData.priority
+                                priority: modelData.priority
+                                label: view.words.t(modelData.key)
+                                selected: view.editor.priority === modelData.priority
+                                onClicked: view.editor.priority = modelData.priority
+                            }
+                        }
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    spacing: 10
+                    RowLayout {
+                        Layout.fillWidth: true
+                        SectionLabel { text: view.words.t("截止时间") }
+                        Item { Layout.fillWidth: true }
+                        Text {
+                            objectName: "detectedNote"
+                            visible: view.editor.showsDetectedNote
+                            text: view.words.t("从文字识别")
+                            font.pixelSize: 11
+                            color: NoteColor.secondary
+                        }
+                        MiniSwitch {
+                            objectName: "deadlineSwitch"
+                            checked: view.editor.hasDeadline
+                            onToggled: view.editor.hasDeadline = checked
+                            Accessible.name: view.words.t("设置截止时间")
+                        }
+                    }
+                    DateTimeField {
+                        objectName: "deadlineField"
+                        visible: view.editor.hasDeadline
+                        value: view.editor.deadline
+                        languageTag: view.words.current
+                        accessibleName: view.words.t("截止日期与时间")
+                        onEdited: (seconds) => view.editor.deadline = seconds
+                    }
+                }
+
+                ColumnLayout {
+                    Layout.fillWidth: true
+                    visible: view.editor.showsDates
+                    spacing: 7
+                    Rectangle {
+                        Layout.fillWidth: true
+                        Layout.bottomMargin: 3
+                        implicitHeight: 1
+                        color: NoteColor.line
+                    }
+                    DateRow {
+                        label: view.words.t("创建时间")
+                        value: view.editor.showsDates ? view.words.date(view.editor.created, true) : ""
+                    }
+                    DateRow {
+                        label: view.words.t("完成时间")
+                        value: view.editor.isCompleted ? view.words.date(view.editor.completed, true)
+                                                       : view.words.t("未完成")
+                    }
+                }
+
+                Item { implicitHeight: 12 - parent.spacing }
+            }
+        }
+    }
+}

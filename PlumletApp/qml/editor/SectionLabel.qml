@@ -1,0 +1,9 @@
+import QtQuick
+import Plumlet
+
+// The small bold heading above each of the editor's sections.
+Text {
+    font.pixelSize: 12
+    font.weight: Font.DemiBold
+    color: NoteColor.ink
+}

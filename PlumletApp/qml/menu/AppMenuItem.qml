@@ -1,0 +1,46 @@
+import QtQuick
+import QtQuick.Controls
+import QtQuick.Layouts
+import Plumlet
+
+// A menu item on the note's paper, with an optional symbol before its title and its key
+// equivalent, right-aligned, after it.
+MenuItem {
+    id: item
+    property string shortcutText
+    property int command
+    property string symbol
+
+    implicitHeight: 26
+    leftPadding: 10
+    rightPadding: 10
+    font.pixelSize: 13
+
+    background: Rectangle {
+        radius: 5
+        color: item.highlighted ? NoteColor.action : "transparent"
+    }
+
+    contentItem: RowLayout {
+        spacing: 8
+        Symbol {
+            visible: item.symbol !== ""
+            name: item.symbol !== "" ? item.symbol : "circle"
+            size: 13
+            color: item.highlighted ? NoteColor.actionText : NoteColor.ink
+        }
+        Text {
+            text: item.text
+            font: item.font
+            color: item.highlighted ? NoteColor.actionText : NoteColor.ink
+            Layout.fillWidth: true
+            Layout.rightMargin: 18
+        }
+        Text {
+            visible: item.shortcutText !== ""
+            text: item.shortcutText
+            font.pixelSize: item.font.pixelSize - 1
+            color: item.highlighted ? NoteColor.actionText : NoteColor.secondary
+        }
+    }
+}

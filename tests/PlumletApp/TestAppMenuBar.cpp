@@ -1,0 +1,100 @@
+#include "WindowFixture.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+class TestAppMenuBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void ctrlTwoThenCtrlOneSwitchTabs()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+    }
+
+    void ctrlNOpensTheEditorOnTheQuickText()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(app.view.editorOpen());
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("买牛奶"));
+        QTRY_VERIFY(app.find("editorText"));
+        QCOMPARE(app.find("editorText")->property("text").toString(), QStringLiteral("买牛奶"));
+        QCOMPARE(app.view.quickText(), QStringLiteral("买牛奶"));
+    }
+
+    void commandsAreIgnoredWhileTheEditorIsOpen_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::newRow("new task") << int(Qt::Key_N);
+        QTest::newRow("history") << int(Qt::Key_2);
+        QTest::newRow("notes") << int(Qt::Key_1);
+    }
+
+    void commandsAreIgnoredWhileTheEditorIsOpen()
+    {
+        QFETCH(int, key);
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.view.openQuickEditor();
+        TaskEditor *editor = app.view.taskEditor();
+        editor->setText(QStringLiteral("买牛奶和面包"));
+        app.press(key, Qt::ControlModifier);
+        QVERIFY(app.view.editorOpen());
+        QCOMPARE(app.view.taskEditor(), editor);
+        QCOMPARE(editor->text(), QStringLiteral("买牛奶和面包"));
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+    }
+
+    void editCommandsActOnTheFocusedField()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.view.openQuickEditor();
+        QTRY_VERIFY(app.find("editorText"));
+        QTRY_VERIFY(app.find("editorText")->hasActiveFocus());
+        app.type(QStringLiteral("abc"));
+        app.menu.trigger(int(MenuCommand::selectAll));
+        app.menu.trigger(int(MenuCommand::cut));
+        QCOMPARE(app.view.taskEditor()->text(), QString());
+        app.menu.trigger(int(MenuCommand::undo));
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("abc"));
+        app.menu.trigger(int(MenuCommand::redo));
+        QCOMPARE(app.view.taskEditor()->text(), QString());
+    }
+
+    void menuTitlesChangeWithTheLanguage()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        const QString history = "menuItem-" + QString::number(int(MenuCommand::history));
+        const auto items = [&] {
+            return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
+        };
+        QCOMPARE(items(), 15);
+        app.lang.setSelectionRawValue(QStringLiteral("en"));
+        QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
+        app.lang.setSelectionRawValue(QStringLiteral("fr"));
+        QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
+        QTRY_COMPARE(items(), 15); // the old menus go with their items
+    }
+};
+
+QTEST_MAIN(TestAppMenuBar)
+#include "TestAppMenuBar.moc"
