@@ -1,4 +1,5 @@
 #include "Command.h"
+#include "Commands.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -9,6 +10,12 @@ namespace {
 
 // Every subcommand, in the order `--help` lists them.
 constexpr Command commands[] = {
+    {"add", "add a task at the top of the board", runAdd},
+    {"list", "list open tasks in board order, or done or all ones", runList},
+    {"done", "mark a task as done", runDone},
+    {"reopen", "put a done task back on the board", runReopen},
+    {"edit", "change a task's text, priority or deadline", runEdit},
+    {"move", "move an open task before or after another", runMove},
     {"help", "show this help", nullptr},
 };
 

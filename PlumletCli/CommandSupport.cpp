@@ -1,0 +1,91 @@
+#include "CommandSupport.h"
+
+#include "StorageError.h"
+#include "TaskFormat.h"
+#include "TodoStore.h"
+#include "Uuid.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+
+std::optional<int> parseCommandLine(QCommandLineParser &parser, const QString &name, const QString &usage,
+                                    const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    const QCommandLineOption help(QStringLiteral("help"), QStringLiteral("Show this help."));
+    parser.addOption(help);
+    if (!parser.parse(QStringList{QStringLiteral("tuvelle-cli")} + arguments)) {
+        err << TaskFormat::errorLine(QStringLiteral("%1: %2").arg(name, parser.errorText())) << Qt::endl;
+        return 1;
+    }
+    if (parser.isSet(help)) {
+        // Qt's help starts with a usage line built from argv[0]; ours names the subcommand.
+        QString text = parser.helpText();
+        text = text.mid(text.indexOf(u'\n') + 1);
+        out << "usage: tuvelle-cli " << name << " " << usage << "\n" << text;
+        out.flush();
+        return 0;
+    }
+    return std::nullopt;
+}
+
+int runReporting(QTextStream &err, const std::function<int()> &body)
+{
+    try {
+        return body();
+    } catch (const StorageError &error) {
+        err << TaskFormat::errorLine(error) << Qt::endl;
+    } catch (const CommandError &error) {
+        err << TaskFormat::errorLine(error.message) << Qt::endl;
+    }
+    return 1;
+}
+
+void requireLoaded(const TodoStore &store)
+{
+    if (store.loadIssue())
+        throw *store.loadIssue();
+}
+
+TodoItem findTask(const TodoStore &store, const QString &idOrPrefix)
+{
+    static const QRegularExpression idPattern(QStringLiteral("^[0-9A-Fa-f-]+$"));
+    const QString prefix = idOrPrefix.toUpper();
+    const qsizetype digits = prefix.size() - prefix.count(u'-');
+    if (!idPattern.match(prefix).hasMatch() || digits < 4)
+        throw CommandError{QStringLiteral("'%1' is not a task id (give at least 4 hex digits)").arg(idOrPrefix)};
+    QList<TodoItem> matches;
+    for (const TodoItem &task : store.items()) {
+        if (QString::fromLatin1(Uuid::canonicalText(task.id)).startsWith(prefix))
+            matches.append(task);
+    }
+    if (matches.isEmpty())
+        throw CommandError{QStringLiteral("no task with id '%1' in %2").arg(idOrPrefix, store.fileURL())};
+    if (matches.size() > 1) {
+        QStringList ids;
+        for (const TodoItem &task : std::as_const(matches))
+            ids.append(TaskFormat::shortId(task.id));
+        throw CommandError{QStringLiteral("id '%1' is ambiguous: it matches %2").arg(idOrPrefix, ids.join(u", "))};
+    }
+    return matches.first();
+}
+
+Instant parseLocalTime(const QString &text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch match = pattern.match(text);
+    const auto number = [&match](int group) { return match.captured(group).toInt(); };
+    const QDate date = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
+    const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6)) : QTime();
+    if (!date.isValid() || !time.isValid())
+        throw CommandError{QStringLiteral("'%1' is not a local time like 2026-12-24T18:00").arg(text)};
+    return instantFromSeconds(static_cast<double>(QDateTime(date, time).toMSecsSinceEpoch()) / 1000.0);
+}
+
+TodoPriority parsePriority(const QString &text)
+{
+    const auto priority = Priority::fromRawValue(text);
+    if (!priority)
+        throw CommandError{QStringLiteral("'%1' is not a priority (low, normal or high)").arg(text)};
+    return *priority;
+}

@@ -1,0 +1,48 @@
+#include "Archive.h"
+#include "CommandSupport.h"
+#include "Commands.h"
+#include "TaskFormat.h"
+#include "TodoStore.h"
+
+int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Lists tasks: the open ones in board order, or done or all ones newest first."));
+    const QCommandLineOption open(QStringLiteral("open"), QStringLiteral("Open tasks in board order (default)."));
+    const QCommandLineOption done(QStringLiteral("done"), QStringLiteral("Completed tasks, newest first."));
+    const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Every task, newest first."));
+    const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print a JSON array of the file's task objects."));
+    parser.addOptions({open, done, all, json});
+    if (const auto exit = parseCommandLine(parser, QStringLiteral("list"), QStringLiteral("[--open | --done | --all] [--json]"),
+                                           arguments, out, err))
+        return *exit;
+
+    return runReporting(err, [&] {
+        if (!parser.positionalArguments().isEmpty())
+            throw CommandError{QStringLiteral("list: unexpected argument '%1'").arg(parser.positionalArguments().first())};
+        if (int(parser.isSet(open)) + int(parser.isSet(done)) + int(parser.isSet(all)) > 1)
+            throw CommandError{QStringLiteral("list: give only one of --open, --done and --all")};
+        TodoStore store;
+        requireLoaded(store);
+        QList<TodoItem> tasks;
+        if (parser.isSet(all)) {
+            tasks = store.items();
+        } else if (parser.isSet(done)) {
+            for (const TodoItem &task : store.items()) {
+                if (task.isCompleted())
+                    tasks.append(task);
+            }
+        } else {
+            tasks = store.pendingItems();
+        }
+        if (parser.isSet(json)) {
+            out << QString::fromUtf8(encodeTasks(tasks)) << Qt::endl;
+            return 0;
+        }
+        for (const TodoItem &task : std::as_const(tasks))
+            out << TaskFormat::taskLine(task) << '\n';
+        out.flush();
+        return 0;
+    });
+}

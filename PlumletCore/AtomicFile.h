@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+namespace AtomicFile {
+
+// Replaces the file at `path` with `bytes` so that a reader sees either the old or the new
+// file, never a part of one, and the new one survives a crash once this returns.
+// Throws `StorageError::write` naming the file; on failure the old file is untouched.
+void write(const QString &path, const QByteArray &bytes);
+
+} // namespace AtomicFile
