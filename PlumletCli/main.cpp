@@ -17,6 +17,7 @@ constexpr Command commands[] = {
     {"edit", "change a task's text, priority or deadline", runEdit},
     {"move", "move an open task before or after another", runMove},
     {"help", "show this help", nullptr},
+    {"parse", "show the deadline a text names", runParse},
 };
 
 void printUsage(QTextStream &out)

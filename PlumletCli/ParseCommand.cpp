@@ -1,0 +1,218 @@
+#include "Commands.h"
+
+#include "DeadlineParser/DeadlineParser.h"
+#include "DeadlineParser/UserCalendar.h"
+#include "IsoTime.h"
+
+#include <QFile>
+#include <rapidjson/document.h>
+#include <rapidjson/error/en.h>
+#include <rapidjson/stringbuffer.h>
+#include <rapidjson/writer.h>
+#include <unicode/calendar.h>
+#include <unicode/timezone.h>
+
+#include <memory>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr auto usage =
+    "usage: tuvelle-cli parse [--now TIME] [--tz ZONE] TEXT\n"
+    "       tuvelle-cli parse [--now TIME] [--tz ZONE] --jsonl < LINES\n"
+    "\n"
+    "Prints the deadline TEXT names as a local time with its UTC offset, or 'none'.\n"
+    "  --now TIME   the current time, a wall time in ZONE such as 2025-06-11T10:00:00\n"
+    "               (default: now)\n"
+    "  --tz ZONE    an IANA time zone such as Asia/Shanghai (default: the system's)\n"
+    "  --jsonl      read one JSON object per line, {\"text\": ..., \"now\": ..., \"tz\": ...}\n"
+    "               (now and tz optional), and write {\"text\": ..., \"result\": ...} per line\n";
+
+struct Options {
+    QString now;
+    QString zone;
+    bool jsonl = false;
+    QStringList texts;
+};
+
+// The answer for one text, or nothing with `error` set when `now` or `zone` is unusable.
+std::optional<std::optional<Instant>> deadline(const QString &text, const QString &now, const QString &zoneId,
+                                                QString &error, QString &formatted)
+{
+    const std::unique_ptr<icu::TimeZone> zone = zoneId.isEmpty() ? std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault())
+                                                                 : zoneNamed(zoneId);
+    if (!zone) {
+        error = u"unknown time zone '%1'"_s.arg(zoneId);
+        return std::nullopt;
+    }
+    Instant current = currentInstant();
+    if (!now.isEmpty()) {
+        const std::optional<Instant> parsed = parseIsoTime(now, *zone, error);
+        if (!parsed)
+            return std::nullopt;
+        current = *parsed;
+    }
+    const std::unique_ptr<icu::Calendar> calendar = userCalendar(*zone);
+    const std::optional<Instant> due = DeadlineParser::infer(text, current, *calendar);
+    formatted = due ? formatIsoTime(*due, *zone) : QString();
+    return due;
+}
+
+QString jsonLine(const std::function<void(rapidjson::Writer<rapidjson::StringBuffer> &)> &fill)
+{
+    rapidjson::StringBuffer buffer;
+    rapidjson::Writer<rapidjson::StringBuffer> writer(buffer);
+    writer.StartObject();
+    fill(writer);
+    writer.EndObject();
+    return QString::fromUtf8(buffer.GetString(), qsizetype(buffer.GetSize()));
+}
+
+QString errorLine(const QString &message)
+{
+    return jsonLine([&](auto &writer) {
+        writer.Key("error");
+        const QByteArray text = message.toUtf8();
+        writer.String(text.constData(), rapidjson::SizeType(text.size()));
+    });
+}
+
+// The string member `name`, absent when missing; `error` is set when it is not a string.
+std::optional<QString> stringMember(const rapidjson::Value &object, const char *name, QString &error)
+{
+    const auto member = object.FindMember(name);
+    if (member == object.MemberEnd())
+        return std::nullopt;
+    if (!member->value.IsString()) {
+        error = u"\"%1\" is not a string"_s.arg(QLatin1String(name));
+        return std::nullopt;
+    }
+    return QString::fromUtf8(member->value.GetString(), qsizetype(member->value.GetStringLength()));
+}
+
+QString answerLine(const QByteArray &line, const Options &options)
+{
+    rapidjson::Document document;
+    document.Parse<rapidjson::kParseValidateEncodingFlag>(line.constData(), size_t(line.size()));
+    if (document.HasParseError())
+        return errorLine(u"not JSON: %1 (at byte %2)"_s.arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())))
+                             .arg(document.GetErrorOffset()));
+    if (!document.IsObject())
+        return errorLine(u"not a JSON object"_s);
+
+    QString error;
+    const std::optional<QString> text = stringMember(document, "text", error);
+    const std::optional<QString> now = stringMember(document, "now", error);
+    const std::optional<QString> zone = stringMember(document, "tz", error);
+    if (!error.isEmpty())
+        return errorLine(error);
+    if (!text)
+        return errorLine(u"no \"text\""_s);
+
+    QString formatted;
+    const auto due = deadline(*text, now.value_or(options.now), zone.value_or(options.zone), error, formatted);
+    if (!due)
+        return errorLine(error);
+    const rapidjson::Value &original = document["text"];
+    return jsonLine([&](auto &writer) {
+        writer.Key("text");
+        writer.String(original.GetString(), original.GetStringLength());
+        writer.Key("result");
+        if (*due) {
+            const QByteArray result = formatted.toUtf8();
+            writer.String(result.constData(), rapidjson::SizeType(result.size()));
+        } else {
+            writer.Null();
+        }
+    });
+}
+
+int runLines(const Options &options, QTextStream &out)
+{
+    QFile input;
+    if (!input.open(stdin, QIODevice::ReadOnly))
+        return 1;
+    int malformed = 0;
+    while (!input.atEnd()) {
+        QByteArray line = input.readLine();
+        if (line.endsWith('\n'))
+            line.chop(1);
+        if (line.endsWith('\r'))
+            line.chop(1);
+        const QString answer = answerLine(line, options);
+        if (answer.startsWith(u"{\"error\""))
+            ++malformed;
+        out << answer << '\n';
+        out.flush();
+    }
+    return malformed > 0 ? 1 : 0;
+}
+
+// Options may stand anywhere; "--now=X" and "--now X" both work.
+bool readOptions(const QStringList &arguments, Options &options, QString &error)
+{
+    for (qsizetype index = 0; index < arguments.size(); ++index) {
+        const QString &argument = arguments[index];
+        const auto value = [&](const QString &name, QString &target) {
+            if (argument.startsWith(name + u'=')) {
+                target = argument.mid(name.size() + 1);
+                return true;
+            }
+            if (argument != name)
+                return false;
+            if (index + 1 >= arguments.size()) {
+                error = u"%1 needs a value"_s.arg(name);
+                return true;
+            }
+            target = arguments[++index];
+            return true;
+        };
+        if (value(u"--now"_s, options.now) || value(u"--tz"_s, options.zone)) {
+            if (!error.isEmpty())
+                return false;
+        } else if (argument == u"--jsonl") {
+            options.jsonl = true;
+        } else if (argument == u"--") {
+            options.texts += arguments.mid(index + 1);
+            break;
+        } else if (argument.startsWith(u"--")) {
+            error = u"unknown option '%1'"_s.arg(argument);
+            return false;
+        } else {
+            options.texts.append(argument);
+        }
+    }
+    if (options.jsonl && !options.texts.isEmpty())
+        error = u"--jsonl reads its texts from standard input; give no TEXT"_s;
+    else if (!options.jsonl && options.texts.size() != 1)
+        error = options.texts.isEmpty() ? u"no TEXT given"_s : u"give one TEXT (quote it if it has spaces)"_s;
+    return error.isEmpty();
+}
+
+} // namespace
+
+int runParse(const QStringList &arguments, QTextStream &out, QTextStream &err)
+{
+    if (arguments.contains(u"--help") || arguments.contains(u"-h")) {
+        out << usage;
+        return 0;
+    }
+    Options options;
+    QString error;
+    if (!readOptions(arguments, options, error)) {
+        err << "tuvelle-cli parse: " << error << "\n" << usage;
+        return 2;
+    }
+    if (options.jsonl)
+        return runLines(options, out);
+
+    QString formatted;
+    const auto due = deadline(options.texts.first(), options.now, options.zone, error, formatted);
+    if (!due) {
+        err << "tuvelle-cli parse: " << error << "\n";
+        return 2;
+    }
+    out << (*due ? formatted : u"none"_s) << "\n";
+    return 0;
+}

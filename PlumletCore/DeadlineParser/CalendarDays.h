@@ -1,0 +1,34 @@
+#pragma once
+
+#include "Instant.h"
+
+#include <unicode/calendar.h>
+
+#include <memory>
+#include <optional>
+
+// Day arithmetic on the caller's calendar and time zone. Every function works on its own
+// copy of the calendar, so the caller's calendar is never changed.
+namespace DeadlineParser {
+
+UDate toUDate(Instant instant);
+Instant fromUDate(UDate date);
+
+// A copy of `calendar` with the wall-time rules the recogniser relies on: a time that is
+// skipped by a daylight-saving change resolves to the first instant after the gap, and a
+// time that occurs twice to its first occurrence.
+std::unique_ptr<icu::Calendar> workingCalendar(const icu::Calendar &calendar);
+
+// The first instant of the day that contains `instant`.
+std::optional<Instant> startOfDay(Instant instant, const icu::Calendar &calendar);
+
+// The first instant of the day after the one that contains `instant`.
+std::optional<Instant> endOfDay(Instant instant, const icu::Calendar &calendar);
+
+// The same wall time `days` calendar days later.
+std::optional<Instant> addDays(Instant instant, int days, const icu::Calendar &calendar);
+
+// 1 = Sunday … 7 = Saturday.
+std::optional<int> weekday(Instant instant, const icu::Calendar &calendar);
+
+} // namespace DeadlineParser

@@ -1,0 +1,67 @@
+#include "Folding.h"
+
+#include <unicode/locid.h>
+#include <unicode/normalizer2.h>
+#include <unicode/uchar.h>
+#include <unicode/unistr.h>
+
+#include <algorithm>
+#include <limits>
+
+namespace DeadlineParser {
+
+namespace {
+
+QString toQString(const icu::UnicodeString &text)
+{
+    return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
+}
+
+char16_t ordinaryForm(UChar32 character)
+{
+    if (character >= 0xFF01 && character <= 0xFF5E) // full-width ASCII forms
+        return char16_t(character - 0xFEE0);
+    if (character == 0x3000) // ideographic space
+        return u' ';
+    if (character == 0x2019) // right single quotation mark
+        return u'\'';
+    return 0;
+}
+
+} // namespace
+
+QString fold(const QString &text)
+{
+    // Most keystrokes are plain ASCII, where folding is only lower-casing.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+        return text.toLower();
+
+    icu::UnicodeString working(reinterpret_cast<const char16_t *>(text.utf16()),
+                               int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max())));
+    working.toLower(icu::Locale::getRoot());
+
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *decompose = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2 *compose = icu::Normalizer2::getNFCInstance(status);
+    if (U_FAILURE(status))
+        return toQString(working);
+    icu::UnicodeString decomposed = decompose->normalize(working, status);
+
+    icu::UnicodeString bare;
+    bare.getBuffer(decomposed.length());
+    bare.releaseBuffer(0);
+    for (int32_t index = 0; index < decomposed.length();) {
+        const UChar32 character = decomposed.char32At(index);
+        index += U16_LENGTH(character);
+        if (u_charType(character) == U_NON_SPACING_MARK)
+            continue;
+        if (const char16_t ordinary = ordinaryForm(character))
+            bare.append(ordinary);
+        else
+            bare.append(character);
+    }
+    const icu::UnicodeString folded = compose->normalize(bare, status);
+    return toQString(U_FAILURE(status) ? bare : folded);
+}
+
+} // namespace DeadlineParser

@@ -1,0 +1,168 @@
+#include "Patterns.h"
+
+#include "WordTables.h"
+
+namespace DeadlineParser {
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A number in ASCII digits or in Chinese numerals.
+constexpr char16_t number[] = uR"((?:[0-9]{1,6}|[零〇一二两兩三四五六七八九十]{1,3}))";
+
+constexpr char16_t periodWords[] = u"(早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早)";
+
+constexpr char16_t spanWord[] = u"(?:in|dans|daqui a|em)";
+
+constexpr char16_t minuteUnits[] = u"minutes?|mins?|minutos?|分鐘|分钟|分|분";
+
+QString pattern(std::initializer_list<QStringView> pieces)
+{
+    QString text;
+    for (QStringView piece : pieces)
+        text += piece;
+    return text;
+}
+
+// Extra minutes after the first amount: "1小时30分钟", "2 hours and 15 minutes".
+QString extraMinutes()
+{
+    return pattern({uR"((?:\s*(?:(?:and|et|e)\s+)?()", number, uR"()\s*(?:)", minuteUnits, u"))?"});
+}
+
+// The amount and its unit, shared by both span forms. "一个半小时" is an hour and a half,
+// so 半 after 个 is captured rather than read as a new amount of its own.
+QString spanCore()
+{
+    return pattern({u"(", number, uR"(|半)\s*(?:(?:个|個)(半)?)?(hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)",
+                    minuteUnits, u")", extraMinutes()});
+}
+
+} // namespace
+
+const std::array<NamedDay, 4> &namedDays()
+{
+    static const std::array<NamedDay, 4> rules{
+        NamedDay{Rule(u"大后天|大後天"_s), 3},
+        NamedDay{Rule(u"后天|後天|明後日|모레|(?<![a-z])(?:day after tomorrow|apres[- ]demain|depois de amanha)(?![a-z])"_s), 2},
+        NamedDay{Rule(u"明天|明日|明晚|明早|내일|(?<![a-z])(?:tomorrow|demain|amanha)(?![a-z])"_s), 1},
+        NamedDay{Rule(u"今天|今日|今晚|今早|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
+    };
+    return rules;
+}
+
+const std::array<Rule, 7> &weekdays()
+{
+    static const std::array<Rule, 7> rules = [] {
+        struct Marks {
+            QStringView chinese, japanese, korean, western;
+        };
+        const Marks days[7] = {
+            {u"[日天]", u"日", u"일", u"sunday|dimanche|domingo"},
+            {u"一", u"月", u"월", u"monday|lundi|segunda-feira|segunda"},
+            {u"二", u"火", u"화", u"tuesday|mardi|terca-feira|terca"},
+            {u"三", u"水", u"수", u"wednesday|mercredi|quarta-feira|quarta"},
+            {u"四", u"木", u"목", u"thursday|jeudi|quinta-feira|quinta"},
+            {u"五", u"金", u"금", u"friday|vendredi|sexta-feira|sexta"},
+            {u"六", u"土", u"토", u"saturday|samedi|sabado"},
+        };
+        const auto build = [&](int day) {
+            const Marks &marks = days[day];
+            return Rule(pattern({u"(?:周|週|星期|礼拜|禮拜)", marks.chinese, u"|", marks.japanese, u"曜(?:日)?|",
+                                 marks.korean, u"요일|(?<![a-z])(?:", marks.western, u")(?![a-z])"}));
+        };
+        return std::array<Rule, 7>{build(0), build(1), build(2), build(3), build(4), build(5), build(6)};
+    }();
+    return rules;
+}
+
+const Rule &pastDate()
+{
+    // 早上, 晚上, 马上 (at once), 线上/网上 (online) end in 上 without meaning "last".
+    static const Rule rule(
+        uR"(昨天|昨日|昨晚|前天|一昨日|昨年|去年|(?<![早晚马馬线線网網])上(?:个|個)?(?:周|週|星期|礼拜|禮拜|月)|先週|先月|어제|그제|지난\s*주|(?<![a-z])(?:yesterday|last\s+(?:week|sunday|monday|tuesday|wednesday|thursday|friday|saturday)|hier|ontem|passad[oa]|dernier|derniere)(?![a-z]))"_s);
+    return rule;
+}
+
+const Rule &durationPrefix()
+{
+    // "2h" is a span only after a standalone "in"/"dans"/"em": "check-in 14h" is a clock time.
+    static const Rule rule(pattern({uR"((?<![a-z]))", spanWord, uR"(\s+)", spanCore(), u"(?![a-z0-9])|(?<!\\S)",
+                                    spanWord, uR"(\s+([0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?()", number,
+                                    uR"()\s*(?:)", minuteUnits, uR"()|([0-9]{1,2}))?(?![a-z0-9]))"}));
+    return rule;
+}
+
+const Rule &durationSuffix()
+{
+    // In "3点10分后" the minutes belong to the clock time, not to a span.
+    static const Rule rule(pattern({uR"((?<![0-9.+-])(?<![0-9零〇一二两兩三四五六七八九十][点點时時시]\s{0,3}[零〇一二两兩三四五六七八九十]{0,2}))",
+                                    spanCore(), uR"(\s*(?:后|後|内|以内|뒤|후|이내|from now\b))"}));
+    return rule;
+}
+
+const Rule &easternClock()
+{
+    // The numeral right after 周/星期/礼拜 is the weekday (周五十点 is Friday at ten).
+    static const Rule rule(pattern(
+        {uR"((?<![0-9.])(?:)", periodWords,
+         uR"(\s*)?((?:[0-9]{1,6}|(?:(?<!周|週|星期|礼拜|禮拜)|(?![一二三四五六]))[零〇一二两兩三四五六七八九十]{1,3}))\s*(?:点钟|點鐘|点|點|時(?!間)|时(?!间)|시(?!간))(?!水|子|建议|意见|理由|要求|原则|想法)\s*(?:(半|반|一刻|三刻)|()",
+         number, uR"()(?:\s*[分분])?)?)"}));
+    return rule;
+}
+
+const Rule &colonClock()
+{
+    static const Rule rule(pattern({uR"((?<![0-9:.])(?:)", periodWords,
+                                    uR"(\s*)?([0-9]+):([0-9]+)(?:\s*(a\.m\.|p\.m\.|am|pm)(?![a-z]))?)"}));
+    return rule;
+}
+
+const Rule &westernClock()
+{
+    static const Rule rule(uR"((?<![0-9.])([0-9]+)\s*(a\.m\.|p\.m\.|am|pm|h)([0-9]*)(?![a-z0-9]))"_s);
+    return rule;
+}
+
+const Rule &introducedClock()
+{
+    static const Rule rule(
+        uR"((?<![a-z])(?:(?:at|by)\s+([0-9]{1,2})(?![a-z0-9:.])|(?:a|as)\s+([0-9]{1,2})\s+(?:heures?|horas?)(?![a-z])))"_s);
+    return rule;
+}
+
+const Rule &isoDate()
+{
+    static const Rule rule(uR"((?<![0-9])([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?![0-9]))"_s);
+    return rule;
+}
+
+const Rule &easternDate()
+{
+    static const Rule rule(pattern({uR"((?:([0-9]{4})\s*[年년]\s*)?()", number, uR"()\s*[月월]\s*()", number,
+                                    uR"()(?:\s*[日号號일])?)"}));
+    return rule;
+}
+
+const Rule &monthFirst()
+{
+    static const Rule rule(pattern({u"(?<![a-z])", monthName(),
+                                    uR"(\s+([0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])(?:,?\s+([0-9]{4})(?![0-9]))?)"}));
+    return rule;
+}
+
+const Rule &dayFirst()
+{
+    static const Rule rule(pattern({uR"((?<![0-9])([0-9]{1,2})(?:st|nd|rd|th|er)?\s+(?:de\s+)?)", monthName(),
+                                    uR"((?![a-z])(?:\s+(?:de\s+)?([0-9]{4})(?![0-9]))?)"}));
+    return rule;
+}
+
+const Rule &specifiedWeek()
+{
+    static const Rule rule(u"(下下|下|本|这|這)(?:个|個)?(?:周|週|星期|礼拜|禮拜)[一二三四五六日天]"_s);
+    return rule;
+}
+
+} // namespace DeadlineParser

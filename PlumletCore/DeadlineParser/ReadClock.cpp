@@ -1,0 +1,130 @@
+#include "ReadClock.h"
+
+#include "Number.h"
+#include "Patterns.h"
+#include "WordTables.h"
+
+namespace DeadlineParser {
+
+namespace {
+
+// The rules every clock pattern shares, for hour, minute and period word.
+Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QString &period)
+{
+    if (!hour || !minute || *minute < 0 || *minute > 59)
+        return Clock::invalid();
+    const qint64 h = *hour;
+    const qint64 m = *minute;
+    // Twelve at night is midnight, the end of the evening's day, not noon.
+    if ((period == u"晚上" || period == u"今晚" || period == u"明晚") && h == 12)
+        return m == 0 ? Clock::at(24, 0) : Clock::invalid();
+    if (am().contains(period) || pm().contains(period)) {
+        if (h < 1 || h > 12)
+            return Clock::invalid();
+        return Clock::at(h % 12 + (pm().contains(period) ? 12 : 0), m);
+    }
+    if (period == u"中午" && h >= 1 && h <= 10)
+        return Clock::at(h + 12, m);
+    if (h >= 0 && h <= 23)
+        return Clock::at(h, m);
+    if (h == 24 && m == 0)
+        return Clock::at(24, 0);
+    return Clock::invalid();
+}
+
+// 一点 also means "a little" (快一点, 早一点) and 一点点 "a tiny bit": a bare 一点 in those
+// places is not one o'clock.
+bool meansALittle(const QString &text, const RuleMatch &match)
+{
+    const QStringList &groups = match.captures;
+    if (!groups[0].isEmpty() || groups[1] != u"一" || !groups[2].isEmpty() || !groups[3].isEmpty())
+        return false;
+    const qsizetype hourStart = match.groupStarts[1];
+    const qsizetype hourEnd = match.groupEnds[1];
+    const QString mark = text.mid(hourEnd, match.end - hourEnd).trimmed();
+    if (mark != u"点" && mark != u"點")
+        return false;
+    if (hourStart > 0 && QStringView(u"快慢早晚多少好差有").contains(text[hourStart - 1]))
+        return true;
+    const qsizetype afterMark = text.indexOf(mark, hourEnd) + 1;
+    return afterMark < text.size() && (text[afterMark] == u'点' || text[afterMark] == u'點');
+}
+
+std::optional<Clock> readEastern(const QString &text)
+{
+    qsizetype from = 0;
+    while (const std::optional<RuleMatch> found = easternClock().find(text, from)) {
+        if (meansALittle(text, *found)) {
+            from = found->end;
+            continue;
+        }
+        const QStringList &groups = found->captures;
+        const QString &fraction = groups[2];
+        std::optional<qint64> minute = 0;
+        if (fraction == u"半" || fraction == u"반")
+            minute = 30;
+        else if (fraction == u"一刻")
+            minute = 15;
+        else if (fraction == u"三刻")
+            minute = 45;
+        else if (!groups[3].isEmpty())
+            minute = number(groups[3]);
+        return resolve(number(groups[1]), minute, groups[0]);
+    }
+    return std::nullopt;
+}
+
+std::optional<Clock> readColon(const QString &text)
+{
+    const std::optional<QStringList> groups = colonClock().match(text);
+    if (!groups)
+        return std::nullopt;
+    const QString &before = (*groups)[0];
+    const QString &after = (*groups)[3];
+    if (!before.isEmpty() && !after.isEmpty())
+        return Clock::invalid();
+    return resolve(decimal((*groups)[1]), decimal((*groups)[2]), before.isEmpty() ? after : before);
+}
+
+std::optional<Clock> readWestern(const QString &text)
+{
+    const std::optional<QStringList> groups = westernClock().match(text);
+    if (!groups)
+        return std::nullopt;
+    const QString &marker = (*groups)[1];
+    const QString &trailing = (*groups)[2];
+    // Only "h" may carry minutes: "15h30", never "5pm30".
+    if (marker != u"h" && !trailing.isEmpty())
+        return Clock::invalid();
+    return resolve(decimal((*groups)[0]), trailing.isEmpty() ? 0 : decimal(trailing), marker);
+}
+
+std::optional<Clock> readIntroduced(const QString &text)
+{
+    const std::optional<QStringList> groups = introducedClock().match(text);
+    if (!groups)
+        return std::nullopt;
+    const std::optional<qint64> hour = decimal((*groups)[0].isEmpty() ? (*groups)[1] : (*groups)[0]);
+    if (!hour)
+        return Clock::invalid();
+    return resolve(hour, 0, QString());
+}
+
+} // namespace
+
+Clock readClock(const QString &text)
+{
+    for (const auto reader : {readEastern, readColon, readWestern, readIntroduced}) {
+        if (const std::optional<Clock> clock = reader(text))
+            return *clock;
+    }
+    const bool morning = text.contains(u"上午");
+    const bool afternoon = text.contains(u"下午");
+    if (morning && !afternoon)
+        return Clock::at(12, 0);
+    if (afternoon && !morning)
+        return Clock::at(18, 0);
+    return Clock::unspecified();
+}
+
+} // namespace DeadlineParser

@@ -1,0 +1,123 @@
+#include "Rule.h"
+
+#include <unicode/regex.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <vector>
+
+namespace DeadlineParser {
+
+namespace {
+
+// Engine steps (in ICU's units of roughly ten thousand steps) one search may take. Every
+// pattern is linear in the text, so this only stops a runaway search; a 100,000-character
+// text needs a small fraction of it.
+constexpr int32_t matchTimeLimit = 2000;
+
+std::atomic<int> nextSlot{0};
+
+// A matcher holds per-search state, so each thread keeps its own per rule; the pattern
+// itself is shared and read-only.
+thread_local std::vector<std::unique_ptr<icu::RegexMatcher>> matchers;
+
+icu::RegexMatcher &matcherFor(const icu::RegexPattern &pattern, int slot)
+{
+    if (matchers.size() <= size_t(slot))
+        matchers.resize(size_t(slot) + 1);
+    std::unique_ptr<icu::RegexMatcher> &matcher = matchers[size_t(slot)];
+    if (!matcher) {
+        UErrorCode status = U_ZERO_ERROR;
+        matcher.reset(pattern.matcher(status));
+        if (U_FAILURE(status))
+            throw MatchAborted();
+        matcher->setTimeLimit(matchTimeLimit, status);
+    }
+    return *matcher;
+}
+
+// Points a matcher at a text for one search and detaches it afterwards, so it never
+// keeps a reference to a buffer that is about to go away.
+class Search {
+public:
+    Search(icu::RegexMatcher &matcher, const QString &text)
+        : matcher(matcher)
+        , input(false, reinterpret_cast<const char16_t *>(text.utf16()),
+                int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max())))
+    {
+        matcher.reset(input);
+    }
+    ~Search() { matcher.reset(icu::UnicodeString()); }
+    Search(const Search &) = delete;
+    Search &operator=(const Search &) = delete;
+
+    icu::RegexMatcher &matcher;
+    icu::UnicodeString input;
+};
+
+} // namespace
+
+Rule::Rule(const QString &pattern)
+    : slot(nextSlot++)
+{
+    UErrorCode status = U_ZERO_ERROR;
+    UParseError where{};
+    const icu::UnicodeString source(reinterpret_cast<const char16_t *>(pattern.utf16()), int32_t(pattern.size()));
+    regex.reset(icu::RegexPattern::compile(source, 0, where, status));
+    if (U_FAILURE(status)) {
+        std::fprintf(stderr, "PlumletCore/DeadlineParser: pattern does not compile (%s at offset %d): %s\n",
+                     u_errorName(status), where.offset, pattern.toUtf8().constData());
+        std::abort();
+    }
+}
+
+Rule::Rule(Rule &&) noexcept = default;
+Rule::~Rule() = default;
+
+QString Rule::pattern() const
+{
+    const icu::UnicodeString &source = regex->pattern();
+    return QString(reinterpret_cast<const QChar *>(source.getBuffer()), source.length());
+}
+
+std::optional<QStringList> Rule::match(const QString &text) const
+{
+    std::optional<RuleMatch> found = find(text);
+    if (!found)
+        return std::nullopt;
+    return std::move(found->captures);
+}
+
+std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from) const
+{
+    Search search(matcherFor(*regex, slot), text);
+    icu::RegexMatcher &matcher = search.matcher;
+    UErrorCode status = U_ZERO_ERROR;
+    if (from > search.input.length())
+        return std::nullopt;
+    const bool found = matcher.find(int64_t(from), status);
+    if (U_FAILURE(status))
+        throw MatchAborted();
+    if (!found)
+        return std::nullopt;
+
+    RuleMatch result;
+    result.start = matcher.start(status);
+    result.end = matcher.end(status);
+    const int32_t groups = matcher.groupCount();
+    result.captures.reserve(groups);
+    for (int32_t group = 1; group <= groups; ++group) {
+        const int32_t start = matcher.start(group, status);
+        const int32_t end = matcher.end(group, status);
+        result.groupStarts.append(start);
+        result.groupEnds.append(end);
+        result.captures.append(start < 0 ? QString() : text.mid(start, end - start));
+    }
+    if (U_FAILURE(status))
+        throw MatchAborted();
+    return result;
+}
+
+} // namespace DeadlineParser

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QStringList>
+
+// The words the recogniser gives values to. Texts are folded before they meet these
+// tables: Latin words are lower case and without accents.
+namespace DeadlineParser {
+
+// 零 … 九; a character's position is its digit value.
+const QStringList &digits();
+
+// Duration unit words that mean hours; every other unit word means minutes.
+const QSet<QString> &hourUnits();
+
+// Period words for the first and the second half of the day (中午 is in neither).
+const QSet<QString> &am();
+const QSet<QString> &pm();
+
+// English, French and Portuguese month words to month numbers 1 … 12.
+const QHash<QString, int> &months();
+
+// "(" + every month word in code-point order joined by "|" + ")": one capture group.
+const QString &monthName();
+
+} // namespace DeadlineParser
