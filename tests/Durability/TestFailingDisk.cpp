@@ -264,7 +264,7 @@ private slots:
             QSKIP("mounting a small file system needs root (or CAP_SYS_ADMIN)");
         const auto unmount = qScopeGuard([&mountPoint] { ::umount2(mountPoint.constData(), MNT_DETACH); });
         const QString directory = root.filePath(QStringLiteral("data"));
-        seed(directory, 80);
+        seed(directory, 120);
         const qint64 fileSize = QFileInfo(directory + QStringLiteral("/todos.json")).size();
         QVERIFY2(fileSize > 16 * 1024, "the file must be larger than the space left");
 
