@@ -2,14 +2,23 @@
 
 #include "StorageError.h"
 
+#include <QElapsedTimer>
+#include <QThread>
+#include <algorithm>
+
 namespace {
 
-// A change holds the lock for milliseconds; a lock older than this belongs to a writer that
-// hung or died on another machine sharing the directory.
-constexpr int staleAfterMilliseconds = 5000;
+// A writer killed between creating the lock file and writing its process id into it leaves
+// an empty lock that only its age can show to be stale. A live holder is safe however short
+// this is: QLockFile keeps an flock on its lock file and removes a stale one only after
+// taking that flock, which a live holder never gives up.
+constexpr int staleAfterMilliseconds = 250;
 // Long enough to outlast any real change by another process, short enough not to leave the
 // window frozen when something else holds the lock.
 constexpr int waitMilliseconds = 8000;
+// A change holds the lock for milliseconds; QLockFile's own wait sleeps for up to seconds
+// between tries, so we try again soon ourselves.
+constexpr unsigned longestPauseMilliseconds = 16;
 
 } // namespace
 
@@ -17,8 +26,15 @@ DataFileLock::DataFileLock(const QString &dataFilePath)
     : m_lock(dataFilePath + QStringLiteral(".lock"))
 {
     m_lock.setStaleLockTime(staleAfterMilliseconds);
-    if (m_lock.tryLock(waitMilliseconds))
-        return;
+    QElapsedTimer waited;
+    waited.start();
+    for (unsigned pause = 1;; pause = std::min(pause * 2, longestPauseMilliseconds)) {
+        if (m_lock.tryLock(0))
+            return;
+        if (m_lock.error() != QLockFile::LockFailedError || waited.elapsed() >= waitMilliseconds)
+            break;
+        QThread::msleep(pause);
+    }
     const QString lockPath = dataFilePath + QStringLiteral(".lock");
     switch (m_lock.error()) {
     case QLockFile::LockFailedError:
