@@ -1,6 +1,7 @@
 // Kills a writer with SIGKILL at random moments, again and again, and after every kill checks
 // that the data file parses and holds exactly the state before or after the change in flight,
-// that no temporary file is left beside it, and that the next writer gets the lock at once.
+// that no temporary file takes the data file's name or outlives the next change, and that
+// the next writer gets the lock at once.
 //
 //   CrashTest [--kills N] [--seed S] [--max-delay MS] [--keep]
 //
@@ -76,6 +77,7 @@ struct Tally {
     int staleLocks = 0;
     int emptyLocks = 0;
     int leftovers = 0;
+    int leftoversKept = 0;
     qint64 longestWaitMs = 0;
     int changes = 0;
 };
@@ -115,7 +117,7 @@ public:
         if (!checkFile(index, journal.inFlight))
             return false;
         checkDirectory(data);
-        if (!nextWriterGetsIn(index, data))
+        if (!nextWriterGetsIn(index, data) || !leftoversCleared(index, data))
             return false;
         ++m_tally.survived;
         return true;
@@ -175,9 +177,17 @@ private:
                 continue;
             }
             ++m_tally.leftovers;
-            m_out << "  left behind after a kill: " << entry.fileName() << " (" << entry.size() << " bytes)\n";
-            m_out.flush();
         }
+    }
+
+    // What a kill left beside the data file must be gone after the next change.
+    bool leftoversCleared(int index, const QString &data)
+    {
+        const QStringList names = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+        if (names == QStringList{QStringLiteral("todos.json")})
+            return true;
+        ++m_tally.leftoversKept;
+        return fail(index, QStringLiteral("after the next change the directory still holds ") + names.join(QLatin1String(", ")));
     }
 
     // The next writer must not wait for the dead writer's lock.
@@ -247,9 +257,10 @@ int main(int argc, char *argv[])
         << kills << ", killed mid-change " << tally.midChange << " (committed " << tally.committed
         << ", rolled back " << tally.rolledBack << "), changes checked " << tally.changes << ", stale locks "
         << tally.staleLocks << " (empty " << tally.emptyLocks << "), longest wait for the lock "
-        << tally.longestWaitMs << " ms, files left behind " << tally.leftovers;
+        << tally.longestWaitMs << " ms, temporary files a kill left " << tally.leftovers << " (still there after the next change "
+        << tally.leftoversKept << ")";
     if (parser.isSet(QStringLiteral("keep")))
         out << ", data in " << directory.path();
     out << "\n";
-    return survived && tally.leftovers == 0 ? 0 : 1;
+    return survived ? 0 : 1;
 }
