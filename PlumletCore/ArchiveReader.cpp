@@ -6,6 +6,11 @@
 #include "Uuid.h"
 
 #include <QSet>
+#include <algorithm>
+#include <charconv>
+#include <rapidjson/encodedstream.h>
+#include <rapidjson/memorystream.h>
+#include <rapidjson/reader.h>
 #include <rapidjson/document.h>
 #include <rapidjson/error/en.h>
 
@@ -116,17 +121,76 @@ struct Decoded {
     Archive archive;
 };
 
+// Builds the document from the reader's events, but converts every number itself with
+// std::from_chars, which rounds exactly. RapidJSON 1.1's own exact conversion has undefined
+// behaviour for a zero with an exponent such as 0e54 (found by fuzzing).
+class ExactNumbers {
+public:
+    explicit ExactNumbers(rapidjson::Document &document)
+        : m_document(document)
+    {
+    }
+
+    bool RawNumber(const char *text, rapidjson::SizeType length, bool)
+    {
+        const char *end = text + length;
+        if (std::find_if(text, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; }) == end) {
+            int64_t integer = 0;
+            if (std::from_chars(text, end, integer).ec == std::errc())
+                return m_document.Int64(integer);
+        }
+        double number = 0;
+        const auto [stop, error] = std::from_chars(text, end, number);
+        if (error != std::errc() || stop != end) {
+            m_tooLarge = true;
+            return false;
+        }
+        return m_document.Double(number);
+    }
+    bool Null() { return m_document.Null(); }
+    bool Bool(bool value) { return m_document.Bool(value); }
+    bool Int(int value) { return m_document.Int(value); }
+    bool Uint(unsigned value) { return m_document.Uint(value); }
+    bool Int64(int64_t value) { return m_document.Int64(value); }
+    bool Uint64(uint64_t value) { return m_document.Uint64(value); }
+    bool Double(double value) { return m_document.Double(value); }
+    bool String(const char *text, rapidjson::SizeType length, bool copy) { return m_document.String(text, length, copy); }
+    bool StartObject() { return m_document.StartObject(); }
+    bool Key(const char *text, rapidjson::SizeType length, bool copy) { return m_document.Key(text, length, copy); }
+    bool EndObject(rapidjson::SizeType members) { return m_document.EndObject(members); }
+    bool StartArray() { return m_document.StartArray(); }
+    bool EndArray(rapidjson::SizeType elements) { return m_document.EndArray(elements); }
+
+    bool tooLarge() const { return m_tooLarge; }
+
+private:
+    rapidjson::Document &m_document;
+    bool m_tooLarge = false;
+};
+
 Decoded decodeJson(const QByteArray &bytes)
 {
     rapidjson::Document document;
     // Iterative parsing keeps the stack flat however deeply a hostile file nests.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag
         | rapidjson::kParseValidateEncodingFlag;
-    document.Parse<flags>(bytes.constData(), static_cast<size_t>(bytes.size()));
-    if (document.HasParseError()) {
+    rapidjson::MemoryStream memory(bytes.constData(), size_t(bytes.size()));
+    rapidjson::EncodedInputStream<rapidjson::UTF8<>, rapidjson::MemoryStream> stream(memory);
+    rapidjson::ParseResult result;
+    bool tooLarge = false;
+    const auto parse = [&](rapidjson::Document &target) {
+        ExactNumbers numbers(target);
+        result = rapidjson::Reader().Parse<flags>(stream, numbers);
+        tooLarge = numbers.tooLarge();
+        return !result.IsError();
+    };
+    document.Populate(parse);
+    if (tooLarge)
+        fail(QStringLiteral("a number at byte %1 is too large").arg(result.Offset()));
+    if (result.IsError()) {
         fail(QStringLiteral("not valid JSON at byte %1: %2")
-                 .arg(document.GetErrorOffset())
-                 .arg(QLatin1String(rapidjson::GetParseError_En(document.GetParseError()))));
+                 .arg(result.Offset())
+                 .arg(QLatin1String(rapidjson::GetParseError_En(result.Code()))));
     }
     if (!document.IsObject())
         fail(QStringLiteral("the file does not hold a JSON object"));
