@@ -1,27 +1,33 @@
 // Encoding the data file: keys written in ascending order, instants as milliseconds since
 // 1970 (integral counts as plain integers), absent values left out.
 #include "Archive.h"
+#include "RapidJson.h"
 #include "StorageError.h"
 #include "Uuid.h"
 
 #include <cmath>
-#include <rapidjson/prettywriter.h>
 
 namespace {
 
-// Lets RapidJSON write straight into the bytes we hand to the file.
-struct ByteArrayStream {
-    using Ch = char;
-    QByteArray &bytes;
-    void Put(char c) { bytes.append(c); }
-    void Flush() {}
-};
+// RapidJSON's own buffer: its writer reserves room per value and copies strings that need no
+// escaping in blocks, which a stream of its own making wouldn't get.
+using Writer = rapidjson::PrettyWriter<rapidjson::StringBuffer>;
 
-using Writer = rapidjson::PrettyWriter<ByteArrayStream>;
-
-void writeKey(Writer &writer, const char *key)
+QByteArray bytesOf(const rapidjson::StringBuffer &buffer)
 {
-    writer.Key(key, static_cast<rapidjson::SizeType>(std::strlen(key)));
+    return QByteArray(buffer.GetString(), static_cast<qsizetype>(buffer.GetSize()));
+}
+
+template <size_t size>
+void writeKey(Writer &writer, const char (&key)[size])
+{
+    writer.Key(key, static_cast<rapidjson::SizeType>(size - 1));
+}
+
+template <size_t size>
+void writeLiteral(Writer &writer, const char (&text)[size])
+{
+    writer.String(text, static_cast<rapidjson::SizeType>(size - 1));
 }
 
 void writeInstant(Writer &writer, Instant instant)
@@ -39,8 +45,8 @@ void writeInstant(Writer &writer, Instant instant)
 
 void writeUuid(Writer &writer, const QUuid &id)
 {
-    const QByteArray text = Uuid::canonicalText(id);
-    writer.String(text.constData(), static_cast<rapidjson::SizeType>(text.size()));
+    const std::array<char, 36> text = Uuid::canonicalChars(id);
+    writer.String(text.data(), static_cast<rapidjson::SizeType>(text.size()));
 }
 
 void writeTask(Writer &writer, const TodoItem &task)
@@ -59,8 +65,17 @@ void writeTask(Writer &writer, const TodoItem &task)
     writeKey(writer, "id");
     writeUuid(writer, task.id);
     writeKey(writer, "priority");
-    const QByteArray priority = Priority::rawValue(task.priority).toLatin1();
-    writer.String(priority.constData(), static_cast<rapidjson::SizeType>(priority.size()));
+    switch (task.priority) {
+    case TodoPriority::low:
+        writeLiteral(writer, "low");
+        break;
+    case TodoPriority::normal:
+        writeLiteral(writer, "normal");
+        break;
+    case TodoPriority::high:
+        writeLiteral(writer, "high");
+        break;
+    }
     writeKey(writer, "text");
     const QByteArray text = task.text.toUtf8();
     writer.String(text.constData(), static_cast<rapidjson::SizeType>(text.size()));
@@ -82,22 +97,19 @@ constexpr qsizetype bytesPerTask = 220;
 
 QByteArray encodeTasks(const QList<TodoItem> &tasks)
 {
-    QByteArray bytes;
-    bytes.reserve(tasks.size() * bytesPerTask + 16);
-    ByteArrayStream stream{bytes};
-    Writer writer(stream);
+    rapidjson::StringBuffer buffer(nullptr, static_cast<size_t>(tasks.size() * bytesPerTask + 16));
+    Writer writer(buffer);
     writer.SetIndent(' ', 2);
     writeTasks(writer, tasks);
-    return bytes;
+    return bytesOf(buffer);
 }
 
 QByteArray Archive::encode()
 {
     sortItems();
-    QByteArray bytes;
-    bytes.reserve(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64);
-    ByteArrayStream stream{bytes};
-    Writer writer(stream);
+    rapidjson::StringBuffer buffer(
+        nullptr, static_cast<size_t>(items.size() * bytesPerTask + (boardOrder ? boardOrder->size() * 44 : 0) + 64));
+    Writer writer(buffer);
     writer.SetIndent(' ', 2);
     writer.StartObject();
     if (boardOrder) {
@@ -112,6 +124,6 @@ QByteArray Archive::encode()
     writeKey(writer, "version");
     writer.Int(version);
     writer.EndObject();
-    bytes.append('\n');
-    return bytes;
+    buffer.Put('\n');
+    return bytesOf(buffer);
 }

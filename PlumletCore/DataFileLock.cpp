@@ -2,23 +2,16 @@
 
 #include "StorageError.h"
 
-#include <QElapsedTimer>
-#include <QThread>
-#include <algorithm>
-
 namespace {
 
-// A writer killed between creating the lock file and writing its process id into it leaves
-// an empty lock that only its age can show to be stale. A live holder is safe however short
-// this is: QLockFile keeps an flock on its lock file and removes a stale one only after
-// taking that flock, which a live holder never gives up.
-constexpr int staleAfterMilliseconds = 250;
+// A lock whose owner is no longer running on this machine is taken over at once (QLockFile
+// checks the process id). The age limit only covers an owner we can't check, on another
+// machine sharing the folder or hung: it is far above the milliseconds a change holds the
+// lock, so a slow but live writer isn't broken into.
+constexpr int staleAfterMilliseconds = 30000;
 // Long enough to outlast any real change by another process, short enough not to leave the
 // window frozen when something else holds the lock.
 constexpr int waitMilliseconds = 8000;
-// A change holds the lock for milliseconds; QLockFile's own wait sleeps for up to seconds
-// between tries, so we try again soon ourselves.
-constexpr unsigned longestPauseMilliseconds = 16;
 
 } // namespace
 
@@ -26,15 +19,8 @@ DataFileLock::DataFileLock(const QString &dataFilePath)
     : m_lock(dataFilePath + QStringLiteral(".lock"))
 {
     m_lock.setStaleLockTime(staleAfterMilliseconds);
-    QElapsedTimer waited;
-    waited.start();
-    for (unsigned pause = 1;; pause = std::min(pause * 2, longestPauseMilliseconds)) {
-        if (m_lock.tryLock(0))
-            return;
-        if (m_lock.error() != QLockFile::LockFailedError || waited.elapsed() >= waitMilliseconds)
-            break;
-        QThread::msleep(pause);
-    }
+    if (m_lock.tryLock(waitMilliseconds))
+        return;
     const QString lockPath = dataFilePath + QStringLiteral(".lock");
     switch (m_lock.error()) {
     case QLockFile::LockFailedError:

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QUuid>
+#include <array>
 #include <optional>
 #include <string_view>
 
@@ -10,6 +11,7 @@
 namespace Uuid {
 
 std::optional<QUuid> fromCanonical(std::string_view text);
+std::array<char, 36> canonicalChars(const QUuid &id);
 QByteArray canonicalText(const QUuid &id);
 
 } // namespace Uuid

@@ -27,6 +27,12 @@ QByteArray fileJson(const QByteArray &items, const QByteArray &rest = "")
     return R"({"version":1,"items":[)" + items + "]" + rest + "}";
 }
 
+// A file with one task whose text is `text`, put in unescaped.
+QByteArray withText(const QByteArray &text)
+{
+    return fileJson(R"({"id":"AAAAAAAA-0000-4000-8000-000000000001","priority":"low","createdAt":1,"text":")" + text + "\"}");
+}
+
 StorageError decodeFailure(const QByteArray &bytes)
 {
     try {
@@ -162,10 +168,16 @@ private slots:
                                    << "not valid JSON";
         QTest::newRow("array at the top") << QByteArray("[]") << read << "does not hold a JSON object";
         QTest::newRow("NaN literal") << QByteArray(R"({"version":NaN,"items":[]})") << read << "not valid JSON";
-        QTest::newRow("invalid UTF-8 in a text")
-            << QByteArray("{\"version\":1,\"items\":[{\"id\":\"AAAAAAAA-0000-4000-8000-000000000001\",\"text\":\"\xff\xfe\",\"priority\":\"low\",\"createdAt\":1}]}")
-            << read << "not valid JSON";
-        QTest::newRow("deeply nested") << QByteArray(200000, '[') << read << "not valid JSON";
+        QTest::newRow("invalid UTF-8: stray continuation byte") << withText("\x80") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8: bytes FF FE") << withText("\xff\xfe") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8: overlong slash") << withText("\xc0\xaf") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8: encoded surrogate") << withText("\xed\xa0\x80") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8: beyond U+10FFFF") << withText("\xf4\x90\x80\x80") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8: cut off at the end") << QByteArray("{\"a\":\"\xe6\x98") << read << "not valid UTF-8";
+        QTest::newRow("invalid UTF-8 in an unknown key") << fileJson("", ",\"\xc3\":1") << read << "not valid UTF-8";
+        QTest::newRow("deeply nested, never closed")
+            << QByteArray(R"({"version":1,"items":[],"x":)") + QByteArray(200000, '[') << read << "not valid JSON";
+        QTest::newRow("array at the top, deeply nested") << QByteArray(200000, '[') << read << "does not hold a JSON object";
         QTest::newRow("no version") << QByteArray(R"({"items":[]})") << read << "missing key \"version\"";
         QTest::newRow("version as text") << QByteArray(R"({"version":"1","items":[]})") << read
                                          << "\"version\" is not an integer";
@@ -261,6 +273,24 @@ private slots:
         QVERIFY(!written.contains("colour"));
         QVERIFY(!written.contains("null"));
         QVERIFY(written.contains("\"AAAAAAAA-0000-4000-8000-000000000001\""));
+    }
+
+    void skipsDeeplyNestedUnknownValues()
+    {
+        const QByteArray nested = QByteArray(100000, '[') + QByteArray("{\"items\":1}") + QByteArray(100000, ']');
+        const Archive archive = Archive::decode(fileJson(taskJson("AAAAAAAA-0000-4000-8000-000000000001", ",\"x\":" + nested),
+                                                         ",\"extra\":" + nested));
+        QCOMPARE(archive.items.size(), 1);
+        QCOMPARE(archive.items.first().id, idA);
+    }
+
+    void firstOfRepeatedKeysCounts()
+    {
+        const Archive archive = Archive::decode(
+            R"({"version":1,"version":2,"items":[{"id":"AAAAAAAA-0000-4000-8000-000000000001","text":"first",)"
+            R"("text":"second","priority":"low","createdAt":1}],"items":7})");
+        QCOMPARE(archive.items.size(), 1);
+        QCOMPARE(archive.items.first().text, QStringLiteral("first"));
     }
 
     void sortsNewestFirstKeepingTies()
