@@ -2,34 +2,55 @@
 
 #include "StorageError.h"
 
+#include <QElapsedTimer>
+#include <QFile>
+#include <QThread>
+#include <cerrno>
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 namespace {
 
-// A lock whose owner is no longer running on this machine is taken over at once (QLockFile
-// checks the process id). The age limit only covers an owner we can't check, on another
-// machine sharing the folder or hung: it is far above the milliseconds a change holds the
-// lock, so a slow but live writer isn't broken into.
-constexpr int staleAfterMilliseconds = 30000;
 // Long enough to outlast any real change by another process, short enough not to leave the
 // window frozen when something else holds the lock.
 constexpr int waitMilliseconds = 8000;
 
 } // namespace
 
+// A kernel lock rather than QLockFile: QLockFile syncs its lock file to disk on every change,
+// which costs as much as writing a small data file, and has to guess whether an old lock's
+// owner is still alive. The lock file itself stays in place and is never written.
 DataFileLock::DataFileLock(const QString &dataFilePath)
-    : m_lock(dataFilePath + QStringLiteral(".lock"))
 {
-    m_lock.setStaleLockTime(staleAfterMilliseconds);
-    if (m_lock.tryLock(waitMilliseconds))
-        return;
     const QString lockPath = dataFilePath + QStringLiteral(".lock");
-    switch (m_lock.error()) {
-    case QLockFile::LockFailedError:
-        throw StorageError::write(QStringLiteral("%1 is held by another process").arg(lockPath));
-    case QLockFile::PermissionError:
-        throw StorageError::write(QStringLiteral("%1: permission denied").arg(lockPath));
-    case QLockFile::NoError:
-    case QLockFile::UnknownError:
-        break;
+    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (m_fd < 0)
+        throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(errno)));
+
+    QElapsedTimer waited;
+    waited.start();
+    unsigned long pause = 1;
+    while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (error == EINTR)
+            continue;
+        if (error != EWOULDBLOCK || waited.elapsed() >= waitMilliseconds) {
+            ::close(m_fd);
+            m_fd = -1;
+            if (error == EWOULDBLOCK)
+                throw StorageError::write(QStringLiteral("%1 is held by another process").arg(lockPath));
+            throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(error)));
+        }
+        // Another change takes milliseconds: look again soon, then less often.
+        QThread::msleep(pause);
+        pause = std::min(pause * 2, 20ul);
     }
-    throw StorageError::write(QStringLiteral("%1: could not be created").arg(lockPath));
+}
+
+DataFileLock::~DataFileLock()
+{
+    // Closing the descriptor releases the lock.
+    if (m_fd >= 0)
+        ::close(m_fd);
 }

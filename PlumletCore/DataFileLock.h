@@ -1,19 +1,20 @@
 #pragma once
 
-#include <QLockFile>
 #include <QString>
 
 // Held around each change's read, edit and write, so that two processes changing the data
-// file take turns and neither loses the other's change. The lock file sits beside the data
-// file; a lock left behind by a process that died is noticed and taken over.
+// file take turns and neither loses the other's change. It is the system's lock on a file
+// beside the data file ("todos.json.lock"): the kernel drops it the moment its holder exits,
+// however that happens, so a writer that was killed never blocks the next one.
 class DataFileLock {
 public:
-    // Throws `StorageError::write` when the lock can't be had.
+    // Waits a few seconds at most; throws `StorageError::write` when the lock can't be had.
     explicit DataFileLock(const QString &dataFilePath);
+    ~DataFileLock();
 
     DataFileLock(const DataFileLock &) = delete;
     DataFileLock &operator=(const DataFileLock &) = delete;
 
 private:
-    QLockFile m_lock;
+    int m_fd = -1;
 };

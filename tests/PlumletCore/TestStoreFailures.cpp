@@ -1,7 +1,8 @@
 #include "StoreTestSupport.h"
 
+#include "DataFileLock.h"
+
 #include <QElapsedTimer>
-#include <QLockFile>
 #include <csignal>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -82,8 +83,7 @@ private slots:
         store.add(QStringLiteral("kept"), TodoPriority::normal, std::nullopt);
         const QByteArray bytes = bytesOf(store.fileURL());
         const QList<TodoItem> items = store.items();
-        QLockFile other(store.fileURL() + ".lock");
-        QVERIFY(other.tryLock(0));
+        const DataFileLock other(store.fileURL());
         try {
             store.add(QStringLiteral("blocked"), TodoPriority::normal, std::nullopt);
             QFAIL("the change ran without the lock");
@@ -174,7 +174,9 @@ private slots:
         QCOMPARE(store.items(), items);
         QCOMPARE(bytesOf(store.fileURL()), bytes);
         const QStringList leftovers = QDir(QFileInfo(store.fileURL()).absolutePath()).entryList(QDir::Files);
-        QVERIFY2(leftovers.size() <= 1, qPrintable(leftovers.join(u' ')));
+        // No temporary file is left behind.
+        for (const QString &name : leftovers)
+            QVERIFY2(name == "todos.json" || name == "todos.json.lock", qPrintable(name));
     }
 
     void lockOfDeadWriterIsTakenOver()
@@ -182,15 +184,15 @@ private slots:
         const QString directory = m_directories.fresh();
         QDir().mkpath(directory);
         const QString lockPath = directory + "/todos.json.lock";
-        // A child takes the lock and dies without releasing it, as a killed writer would.
+        // A child takes the lock and is killed while holding it.
         const pid_t child = ::fork();
         if (child == 0) {
-            QLockFile lock(lockPath);
-            ::_exit(lock.tryLock(0) ? 0 : 1);
+            new DataFileLock(directory + "/todos.json");
+            ::raise(SIGKILL);
         }
         int status = 0;
         QCOMPARE(::waitpid(child, &status, 0), child);
-        QCOMPARE(WEXITSTATUS(status), 0);
+        QVERIFY(WIFSIGNALED(status));
         QVERIFY(QFileInfo::exists(lockPath));
 
         TodoStore store(directory, tickingClock());
@@ -199,7 +201,6 @@ private slots:
         store.add(QStringLiteral("after the crash"), TodoPriority::normal, std::nullopt);
         QVERIFY2(timer.elapsed() < 2000, "a dead writer's lock held the change up");
         QCOMPARE(store.items().size(), 1);
-        QVERIFY(!QFileInfo::exists(lockPath));
     }
 };
 
