@@ -19,12 +19,19 @@
 #include <QTemporaryDir>
 #include <QTextStream>
 #include <QThread>
+#include <algorithm>
 #include <random>
 
 namespace {
 
 // Longest acceptable wait for the lock a killed writer left behind.
 constexpr qint64 longestLockWaitMs = 1000;
+
+// The data file, and the lock file beside it (which may stay: it holds no data).
+bool isDataOrLock(const QString &name)
+{
+    return name == QLatin1String("todos.json") || name == QLatin1String("todos.json.lock");
+}
 
 struct Journal {
     QList<Change> finished;
@@ -74,8 +81,6 @@ struct Tally {
     int midChange = 0;
     int committed = 0;
     int rolledBack = 0;
-    int staleLocks = 0;
-    int emptyLocks = 0;
     int leftovers = 0;
     int leftoversKept = 0;
     qint64 longestWaitMs = 0;
@@ -168,14 +173,8 @@ private:
     {
         const QFileInfoList entries = QDir(data).entryInfoList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
         for (const QFileInfo &entry : entries) {
-            if (entry.fileName() == QLatin1String("todos.json"))
+            if (isDataOrLock(entry.fileName()))
                 continue;
-            if (entry.fileName() == QLatin1String("todos.json.lock")) {
-                ++m_tally.staleLocks;
-                if (entry.size() == 0)
-                    ++m_tally.emptyLocks;
-                continue;
-            }
             ++m_tally.leftovers;
         }
     }
@@ -184,7 +183,7 @@ private:
     bool leftoversCleared(int index, const QString &data)
     {
         const QStringList names = QDir(data).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
-        if (names == QStringList{QStringLiteral("todos.json")})
+        if (std::all_of(names.cbegin(), names.cend(), isDataOrLock))
             return true;
         ++m_tally.leftoversKept;
         return fail(index, QStringLiteral("after the next change the directory still holds ") + names.join(QLatin1String(", ")));
@@ -255,8 +254,7 @@ int main(int argc, char *argv[])
     const Tally &tally = run.tally();
     out << (survived ? "PASS" : "FAIL") << ": kills survived " << tally.survived << "/"
         << kills << ", killed mid-change " << tally.midChange << " (committed " << tally.committed
-        << ", rolled back " << tally.rolledBack << "), changes checked " << tally.changes << ", stale locks "
-        << tally.staleLocks << " (empty " << tally.emptyLocks << "), longest wait for the lock "
+        << ", rolled back " << tally.rolledBack << "), changes checked " << tally.changes << ", longest wait for the lock "
         << tally.longestWaitMs << " ms, temporary files a kill left " << tally.leftovers << " (still there after the next change "
         << tally.leftoversKept << ")";
     if (parser.isSet(QStringLiteral("keep")))

@@ -48,9 +48,12 @@ QByteArray bytesOf(const QString &path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(no file)");
 }
 
+// What the directory holds besides the lock file, which holds no data and may stay.
 QStringList namesIn(const QString &directory)
 {
-    return QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    QStringList names = QDir(directory).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
+    names.removeOne(QStringLiteral("todos.json.lock"));
+    return names;
 }
 
 // A data directory holding `tasks` open tasks, or nothing at all for zero.
@@ -169,8 +172,8 @@ private slots:
         const Step steps[] = {
             {"creating the directory, first change", "mkdir", EACCES, 0, write},
             {"creating the directory", "mkdir", EIO, 3, write},
-            {"taking the lock", "lockopen", EIO, 3, write},
-            {"writing the lock", "lockwrite", ENOSPC, 3, write},
+            {"opening the lock file", "lockopen", EIO, 3, write},
+            {"taking the lock", "flock", ENOLCK, 3, write},
             {"re-reading, open", "openread", EIO, 3, read},
             {"re-reading, read", "read", EIO, 3, read},
             {"opening the temporary file, first change", "opentemp", ENOSPC, 0, write},

@@ -3,10 +3,13 @@
 #include "TodoStore.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLockFile>
 #include <QTemporaryDir>
 #include <QTest>
 #include <csignal>
+#include <fcntl.h>
+#include <sys/file.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,9 +18,11 @@ namespace {
 // Longest acceptable wait for the lock of a writer that is gone.
 constexpr qint64 longestWaitMs = 1000;
 
-// A child process that takes the lock, says so through a pipe, and then either holds it
-// for `holdMs` and exits, or (with holdMs < 0) waits to be killed.
-pid_t lockInChild(const QString &lockPath, int holdMs)
+enum class Holder { kernelLock, lockFile };
+
+// A child process that takes the lock the way `holder` says, tells us through a pipe, and
+// then holds it for `holdMs` and exits, or (with holdMs < 0) waits to be killed.
+pid_t lockInChild(const QString &lockPath, Holder holder, int holdMs)
 {
     int ready[2];
     if (::pipe(ready) != 0)
@@ -25,14 +30,20 @@ pid_t lockInChild(const QString &lockPath, int holdMs)
     const pid_t child = ::fork();
     if (child == 0) {
         ::close(ready[0]);
-        QLockFile lock(lockPath);
-        const char result = lock.tryLock(0) ? 'y' : 'n';
+        bool locked = false;
+        if (holder == Holder::kernelLock) {
+            const int fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT, 0644);
+            locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        } else {
+            // An earlier build's kind of lock: a QLockFile naming this process.
+            locked = (new QLockFile(lockPath))->tryLock(0);
+        }
+        const char result = locked ? 'y' : 'n';
         if (::write(ready[1], &result, 1) != 1)
             ::_exit(2);
         if (holdMs < 0)
             ::pause();
         ::usleep(useconds_t(holdMs) * 1000);
-        lock.unlock();
         ::_exit(0);
     }
     ::close(ready[1]);
@@ -58,20 +69,23 @@ class TestStaleLock : public QObject {
 private slots:
     void deadWritersLock_data()
     {
+        QTest::addColumn<int>("holder");
         QTest::addColumn<QByteArray>("contents");
-        QTest::newRow("empty: killed before writing its process id") << QByteArray();
-        QTest::newRow("half written") << QByteArray("12");
-        QTest::newRow("names a process that has ended") << QByteArray();
+        QTest::newRow("killed while holding the lock") << int(Holder::kernelLock) << QByteArray();
+        QTest::newRow("killed holding an earlier build's lock file") << int(Holder::lockFile) << QByteArray();
+        QTest::newRow("an empty lock file") << -1 << QByteArray();
+        QTest::newRow("a lock file naming no live process") << -1 << QByteArray("12\nghost\nnowhere\n");
     }
 
     void deadWritersLock()
     {
+        QFETCH(int, holder);
         QFETCH(QByteArray, contents);
         QTemporaryDir directory;
         TodoStore store(directory.path());
         const QString lockPath = store.fileURL() + QStringLiteral(".lock");
-        if (QByteArray(QTest::currentDataTag()).startsWith("names")) {
-            const pid_t child = lockInChild(lockPath, -1);
+        if (holder >= 0) {
+            const pid_t child = lockInChild(lockPath, Holder(holder), -1);
             QVERIFY(child > 0);
             ::kill(child, SIGKILL);
             ::waitpid(child, nullptr, 0);
@@ -84,17 +98,16 @@ private slots:
         const qint64 waited = timedAdd(store);
         QVERIFY2(waited < longestWaitMs, qPrintable(QStringLiteral("waited %1 ms").arg(waited)));
         QCOMPARE(store.items().size(), 1);
-        QVERIFY(!QFile::exists(lockPath));
     }
 
-    // Held far longer than the stale age, the lock still isn't taken from its live holder:
-    // the change waits for it and then goes through.
+    // Held far longer than any change takes, the lock still isn't taken from its live
+    // holder: the change waits for it and then goes through.
     void liveWritersLock()
     {
         QTemporaryDir directory;
         TodoStore store(directory.path());
         const int holdMs = 1500;
-        const pid_t child = lockInChild(store.fileURL() + QStringLiteral(".lock"), holdMs);
+        const pid_t child = lockInChild(store.fileURL() + QStringLiteral(".lock"), Holder::kernelLock, holdMs);
         QVERIFY(child > 0);
         const qint64 waited = timedAdd(store);
         int status = 0;

@@ -33,7 +33,7 @@ while read -r op nth error; do
 done <<'STEPS'
 mkdir 1 EIO
 lockopen 1 EIO
-lockwrite 1 ENOSPC
+flock 1 ENOLCK
 openread 2 EIO
 read 3 EIO
 opentemp 1 ENOSPC

@@ -12,6 +12,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 #include <string.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <sys/types.h>
 #include <sys/uio.h>
@@ -331,6 +332,14 @@ int renameat2(int fromDirectory, const char *from, int toDirectory, const char *
     return REAL(renameat2)(fromDirectory, from, toDirectory, to, flags);
 }
 
+int flock(int descriptor, int operation)
+{
+    int error = (operation & LOCK_UN) ? 0 : descriptorFault(descriptor, "flock", "flock", NULL);
+    if (error)
+        FAIL_WITH(error);
+    return REAL(flock)(descriptor, operation);
+}
+
 int link(const char *from, const char *to)
 {
     int error = pathFault("link", AT_FDCWD, to);
@@ -392,7 +401,8 @@ static int errorFromName(const char *name)
         const char *name;
         int value;
     } names[] = {{"EIO", EIO},     {"ENOSPC", ENOSPC}, {"EDQUOT", EDQUOT}, {"EACCES", EACCES},
-                 {"EROFS", EROFS}, {"EFBIG", EFBIG},   {"EPERM", EPERM},   {"ENOENT", ENOENT}};
+                 {"EROFS", EROFS}, {"EFBIG", EFBIG},   {"EPERM", EPERM},   {"ENOENT", ENOENT},
+                 {"ENOLCK", ENOLCK}};
     for (size_t i = 0; i < sizeof names / sizeof names[0]; ++i) {
         if (strcmp(name, names[i].name) == 0)
             return names[i].value;

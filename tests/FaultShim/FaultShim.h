@@ -12,6 +12,7 @@
 //   mkdir      creating a directory
 //   lockopen   creating a lock file (a name ending in "lock", opened with O_CREAT)
 //   lockwrite  writing a lock file's contents
+//   flock      taking a kernel lock on a file (not releasing one)
 //   openread   opening a file for reading (the re-read of the data file)
 //   read       reading a file (not a lock file)
 //   opentemp   creating the temporary file (O_TMPFILE, or O_CREAT of another name)

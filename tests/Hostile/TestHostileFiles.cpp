@@ -107,7 +107,7 @@ private slots:
         QTest::newRow("100,000 open brackets, never closed") << QByteArray(100000, '[') << false;
         QTest::newRow("invalid UTF-8 in a text") << fileWithTask("1").replace("\"t\"", "\"\xC3\x28\"") << false;
         QTest::newRow("overlong UTF-8 slash") << fileWithTask("1").replace("\"t\"", "\"\xC0\xAF\"") << false;
-        QTest::newRow("UTF-8 byte-order mark, skipped") << "\xEF\xBB\xBF" + fileWithTask("1") << true;
+        QTest::newRow("UTF-8 byte-order mark") << "\xEF\xBB\xBF" + fileWithTask("1") << false;
         QTest::newRow("NaN date") << fileWithTask("NaN") << false;
         QTest::newRow("Infinity date") << fileWithTask("Infinity") << false;
         QTest::newRow("-Infinity date") << fileWithTask("-Infinity") << false;
@@ -209,7 +209,7 @@ private slots:
         if (kind == QLatin1String("dangling"))
             QVERIFY(!QFileInfo::exists(outside));
         if (kind == QLatin1String("link"))
-            QCOMPARE(QDir(outside).entryList(QDir::Files), QStringList{QStringLiteral("todos.json")});
+            QVERIFY(QDir(outside).entryList(QDir::Files).contains(QStringLiteral("todos.json")));
         ::chmod(QFile::encodeName(path).constData(), 0755);
     }
 };

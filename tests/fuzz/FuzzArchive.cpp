@@ -42,7 +42,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     Archive archive;
     try {
-        archive = Archive::decode(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+        // A copy, as the store has the file's bytes: owned and NUL-terminated.
+        archive = Archive::decode(QByteArray(reinterpret_cast<const char *>(data), qsizetype(size)));
     } catch (const StorageError &) {
         return 0;
     }
