@@ -116,6 +116,9 @@ private slots:
         QTest::newRow("largest double completed") << fileWithTask("1", ",\"completedAt\":1.7976931348623157e308") << true;
         QTest::newRow("1e400 created") << fileWithTask("1e400") << false;
         QTest::newRow("zero with a huge exponent") << fileWithTask("0e54") << true;
+        QTest::newRow("1e-400 created, below the smallest double") << fileWithTask("1e-400") << true;
+        QTest::newRow("400 zeros after the point") << fileWithTask("0." + QByteArray(400, '0') + "1") << true;
+        QTest::newRow("an exponent beyond 64 bits") << fileWithTask("1e99999999999999999999") << false;
         QTest::newRow("a 64-bit overflowing integer") << fileWithTask("99999999999999999999999") << true;
         QTest::newRow("a 50 MB text") << hugeText(50 << 20) << true;
         QTest::newRow("100,000 tasks") << manyTasks(100000) << true;
