@@ -45,7 +45,8 @@ std::optional<QByteArray> readBytes(const QString &path)
         throw StorageError::read(QStringLiteral("%1: the file is too large").arg(path));
 
     QByteArray bytes;
-    bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
+    // Room beyond the end: the parser's 16-byte scanning reads a little past the text.
+    bytes.resize(static_cast<qsizetype>(status.st_size) + 16);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
