@@ -164,6 +164,34 @@ private slots:
         QVERIFY2(timer.elapsed() < 30000, "reading and writing took far too long");
     }
 
+    // Control characters a user can paste (a terminal's colour codes start with ESC) must be
+    // escaped in the file wherever they fall, so that the file is JSON and reads back.
+    void controlCharactersRoundTrip_data()
+    {
+        QTest::addColumn<int>("offset");
+        for (int offset = 0; offset < 16; ++offset)
+            QTest::addRow("after %d characters", offset) << offset;
+    }
+
+    void controlCharactersRoundTrip()
+    {
+        QFETCH(int, offset);
+        QString text = QString(offset, QLatin1Char('x')) + QStringLiteral("build log: ");
+        for (char16_t c = 1; c < 0x20; ++c)
+            text += QChar(c) + QStringLiteral("0123456789abcdef");
+        text += QStringLiteral("\x1b[31mFAILED\x1b[0m end");
+        QTemporaryDir directory;
+        {
+            TodoStore store(directory.path());
+            store.add(text, TodoPriority::normal, std::nullopt);
+        }
+        const FileOracle::View view = FileOracle::inspect(contentsOf(directory.filePath(QStringLiteral("todos.json"))));
+        QVERIFY2(view.problem.isEmpty(), qPrintable(view.problem));
+        TodoStore reopened(directory.path());
+        QVERIFY2(!reopened.loadIssue(), reopened.loadIssue() ? reopened.loadIssue()->what() : "");
+        QCOMPARE(reopened.items().first().text, text);
+    }
+
     void dataDirectory_data()
     {
         QTest::addColumn<QString>("kind");
