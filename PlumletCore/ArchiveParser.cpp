@@ -401,7 +401,6 @@ constexpr qsizetype bytesPerTask = 200;
 
 ParsedArchive parseArchive(const QByteArray &bytes)
 {
-    constexpr qsizetype scanPadding = 16;
     // Checked as a whole up front: several times faster than RapidJSON's check per string.
     if (!Utf8::isValid(bytes))
         throw StorageError::read(QStringLiteral("not valid UTF-8"));
@@ -410,20 +409,9 @@ ParsedArchive parseArchive(const QByteArray &bytes)
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         throw StorageError::read(QStringLiteral("not valid JSON at byte %1: a NUL byte").arg(nul));
 
-    // The 16-byte scanning loads whole aligned blocks, so it may read up to 15 bytes past the
-    // terminating NUL: never across a page, but outside the array. Give it room of our own
-    // unless the array has it already (the data file's bytes are read with it).
-    QByteArray padded;
-    const char *text = bytes.constData();
-    if (bytes.capacity() - bytes.size() < scanPadding) {
-        padded = QByteArray(bytes.size() + scanPadding, '\0');
-        std::copy(bytes.cbegin(), bytes.cend(), padded.begin());
-        text = padded.constData();
-    }
-
     Handler handler(bytes.size() / bytesPerTask);
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(text);
+    rapidjson::StringStream stream(bytes.constData());
     // Iterative parsing keeps the stack flat however deeply a hostile file nests; numbers
     // come as text to RawNumber, which reads every instant back exactly as it was written.
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;

@@ -45,8 +45,7 @@ std::optional<QByteArray> readBytes(const QString &path)
         throw StorageError::read(QStringLiteral("%1: the file is too large").arg(path));
 
     QByteArray bytes;
-    // Room beyond the end: the parser's 16-byte scanning reads a little past the text.
-    bytes.resize(static_cast<qsizetype>(status.st_size) + 16);
+    bytes.resize(static_cast<qsizetype>(status.st_size) + 1);
     qsizetype filled = 0;
     for (;;) {
         if (filled == bytes.size()) {
