@@ -12,6 +12,7 @@
 #include <unicode/calendar.h>
 #include <unicode/timezone.h>
 
+#include <functional>
 #include <memory>
 
 using namespace Qt::StringLiterals;
@@ -27,7 +28,10 @@ constexpr auto usage =
     "               (default: now)\n"
     "  --tz ZONE    an IANA time zone such as Asia/Shanghai (default: the system's)\n"
     "  --jsonl      read one JSON object per line, {\"text\": ..., \"now\": ..., \"tz\": ...}\n"
-    "               (now and tz optional), and write {\"text\": ..., \"result\": ...} per line\n";
+    "               (now and tz optional), and write {\"text\": ..., \"result\": ...} per line;\n"
+    "               a malformed line gets {\"error\": ...} and the rest still run\n"
+    "\n"
+    "Exit status: 0; 1 when a JSON line was malformed; 2 for wrong arguments.\n";
 
 struct Options {
     QString now;
@@ -36,27 +40,37 @@ struct Options {
     QStringList texts;
 };
 
-// The answer for one text, or nothing with `error` set when `now` or `zone` is unusable.
-std::optional<std::optional<Instant>> deadline(const QString &text, const QString &now, const QString &zoneId,
-                                                QString &error, QString &formatted)
+// Where and when a text is read: the zone, and the current time in it.
+struct Moment {
+    std::unique_ptr<icu::TimeZone> zone;
+    Instant now;
+};
+
+std::optional<Moment> momentFor(const QString &now, const QString &zoneId, QString &error)
 {
-    const std::unique_ptr<icu::TimeZone> zone = zoneId.isEmpty() ? std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault())
-                                                                 : zoneNamed(zoneId);
-    if (!zone) {
+    Moment moment;
+    moment.zone = zoneId.isEmpty() ? std::unique_ptr<icu::TimeZone>(icu::TimeZone::createDefault()) : zoneNamed(zoneId);
+    if (!moment.zone) {
         error = u"unknown time zone '%1'"_s.arg(zoneId);
         return std::nullopt;
     }
-    Instant current = currentInstant();
+    moment.now = currentInstant();
     if (!now.isEmpty()) {
-        const std::optional<Instant> parsed = parseIsoTime(now, *zone, error);
+        const std::optional<Instant> parsed = parseIsoTime(now, *moment.zone, error);
         if (!parsed)
             return std::nullopt;
-        current = *parsed;
+        moment.now = *parsed;
     }
-    const std::unique_ptr<icu::Calendar> calendar = userCalendar(*zone);
-    const std::optional<Instant> due = DeadlineParser::infer(text, current, *calendar);
-    formatted = due ? formatIsoTime(*due, *zone) : QString();
-    return due;
+    return moment;
+}
+
+// The deadline as printed: a local time with its offset, or nothing.
+std::optional<QString> deadline(const QString &text, const Moment &moment)
+{
+    const std::optional<Instant> due = DeadlineParser::infer(text, moment.now, *userCalendar(*moment.zone));
+    if (!due)
+        return std::nullopt;
+    return formatIsoTime(*due, *moment.zone);
 }
 
 QString jsonLine(const std::function<void(rapidjson::Writer<rapidjson::StringBuffer> &)> &fill)
@@ -91,62 +105,73 @@ std::optional<QString> stringMember(const rapidjson::Value &object, const char *
     return QString::fromUtf8(member->value.GetString(), qsizetype(member->value.GetStringLength()));
 }
 
-QString answerLine(const QByteArray &line, const Options &options)
+struct Answer {
+    QString line;
+    bool malformed;
+};
+
+Answer answerLine(const QByteArray &line, const Options &options)
 {
+    const auto malformed = [](const QString &message) { return Answer{errorLine(message), true}; };
     rapidjson::Document document;
     document.Parse<rapidjson::kParseValidateEncodingFlag>(line.constData(), size_t(line.size()));
     if (document.HasParseError())
-        return errorLine(u"not JSON: %1 (at byte %2)"_s.arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())))
+        return malformed(u"not JSON: %1 (at byte %2)"_s
+                             .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())))
                              .arg(document.GetErrorOffset()));
     if (!document.IsObject())
-        return errorLine(u"not a JSON object"_s);
+        return malformed(u"not a JSON object"_s);
 
     QString error;
     const std::optional<QString> text = stringMember(document, "text", error);
     const std::optional<QString> now = stringMember(document, "now", error);
     const std::optional<QString> zone = stringMember(document, "tz", error);
     if (!error.isEmpty())
-        return errorLine(error);
+        return malformed(error);
     if (!text)
-        return errorLine(u"no \"text\""_s);
+        return malformed(u"no \"text\""_s);
+    const std::optional<Moment> moment = momentFor(now.value_or(options.now), zone.value_or(options.zone), error);
+    if (!moment)
+        return malformed(error);
 
-    QString formatted;
-    const auto due = deadline(*text, now.value_or(options.now), zone.value_or(options.zone), error, formatted);
-    if (!due)
-        return errorLine(error);
+    const std::optional<QString> due = deadline(*text, *moment);
     const rapidjson::Value &original = document["text"];
-    return jsonLine([&](auto &writer) {
-        writer.Key("text");
-        writer.String(original.GetString(), original.GetStringLength());
-        writer.Key("result");
-        if (*due) {
-            const QByteArray result = formatted.toUtf8();
-            writer.String(result.constData(), rapidjson::SizeType(result.size()));
-        } else {
-            writer.Null();
-        }
-    });
+    return {jsonLine([&](auto &writer) {
+                writer.Key("text");
+                writer.String(original.GetString(), original.GetStringLength());
+                writer.Key("result");
+                if (due) {
+                    const QByteArray result = due->toUtf8();
+                    writer.String(result.constData(), rapidjson::SizeType(result.size()));
+                } else {
+                    writer.Null();
+                }
+            }),
+            false};
 }
 
+// One answer per line, in order, each written at once so a caller can talk to us line by
+// line. A malformed line gets an error object and the rest still run; the exit code then
+// tells that something was wrong.
 int runLines(const Options &options, QTextStream &out)
 {
     QFile input;
     if (!input.open(stdin, QIODevice::ReadOnly))
         return 1;
-    int malformed = 0;
-    while (!input.atEnd()) {
-        QByteArray line = input.readLine();
+    bool anyMalformed = false;
+    // atEnd() is not reliable on a pipe; an empty read is the end (an empty line still has
+    // its newline).
+    for (QByteArray line = input.readLine(); !line.isEmpty(); line = input.readLine()) {
         if (line.endsWith('\n'))
             line.chop(1);
         if (line.endsWith('\r'))
             line.chop(1);
-        const QString answer = answerLine(line, options);
-        if (answer.startsWith(u"{\"error\""))
-            ++malformed;
-        out << answer << '\n';
+        const Answer answer = answerLine(line, options);
+        anyMalformed = anyMalformed || answer.malformed;
+        out << answer.line << '\n';
         out.flush();
     }
-    return malformed > 0 ? 1 : 0;
+    return anyMalformed ? 1 : 0;
 }
 
 // Options may stand anywhere; "--now=X" and "--now X" both work.
@@ -207,12 +232,11 @@ int runParse(const QStringList &arguments, QTextStream &out, QTextStream &err)
     if (options.jsonl)
         return runLines(options, out);
 
-    QString formatted;
-    const auto due = deadline(options.texts.first(), options.now, options.zone, error, formatted);
-    if (!due) {
+    const std::optional<Moment> moment = momentFor(options.now, options.zone, error);
+    if (!moment) {
         err << "tuvelle-cli parse: " << error << "\n";
         return 2;
     }
-    out << (*due ? formatted : u"none"_s) << "\n";
+    out << deadline(options.texts.first(), *moment).value_or(u"none"_s) << "\n";
     return 0;
 }

@@ -12,22 +12,38 @@ namespace DeadlineParser {
 
 namespace {
 
-// Engine steps (in ICU's units of roughly ten thousand steps) one search may take. Every
-// pattern is linear in the text, so this only stops a runaway search; a 100,000-character
-// text needs a small fraction of it.
+// How long one search may run, in ICU's units of ten thousand engine steps (a second or
+// two here). Every pattern is linear in the text and the slowest takes a few tenths of a
+// second on 100,000 characters, so this only stops a runaway search. The engine's default
+// backtracking limit (8 MB) stays: a run of some 200,000 spaces after a period word
+// exhausts it, and such a text then has no deadline.
 constexpr int32_t matchTimeLimit = 2000;
 
 std::atomic<int> nextSlot{0};
 
 // A matcher holds per-search state, so each thread keeps its own per rule; the pattern
 // itself is shared and read-only.
-thread_local std::vector<std::unique_ptr<icu::RegexMatcher>> matchers;
+struct Matchers {
+    std::vector<std::unique_ptr<icu::RegexMatcher>> bySlot;
+    ~Matchers();
+};
+
+thread_local Matchers matchers;
+// Trivially destructible, so still readable while the thread's other objects go away.
+thread_local bool matchersAlive = false;
+
+Matchers::~Matchers()
+{
+    matchersAlive = false;
+}
 
 icu::RegexMatcher &matcherFor(const icu::RegexPattern &pattern, int slot)
 {
-    if (matchers.size() <= size_t(slot))
-        matchers.resize(size_t(slot) + 1);
-    std::unique_ptr<icu::RegexMatcher> &matcher = matchers[size_t(slot)];
+    matchersAlive = true;
+    std::vector<std::unique_ptr<icu::RegexMatcher>> &bySlot = matchers.bySlot;
+    if (bySlot.size() <= size_t(slot))
+        bySlot.resize(size_t(slot) + 1);
+    std::unique_ptr<icu::RegexMatcher> &matcher = bySlot[size_t(slot)];
     if (!matcher) {
         UErrorCode status = U_ZERO_ERROR;
         matcher.reset(pattern.matcher(status));
@@ -74,7 +90,14 @@ Rule::Rule(const QString &pattern)
 }
 
 Rule::Rule(Rule &&) noexcept = default;
-Rule::~Rule() = default;
+
+Rule::~Rule()
+{
+    // The recogniser's rules live as long as the process; a short-lived rule frees its
+    // matcher on this thread at once rather than at thread exit.
+    if (regex && matchersAlive && size_t(slot) < matchers.bySlot.size())
+        matchers.bySlot[size_t(slot)].reset();
+}
 
 QString Rule::pattern() const
 {
