@@ -1,6 +1,6 @@
 #include "CommandSupport.h"
 
-#include "StorageError.h"
+#include "CliLanguage.h"
 #include "TaskFormat.h"
 #include "TodoStore.h"
 #include "Uuid.h"
@@ -32,10 +32,11 @@ int runReporting(QTextStream &err, const std::function<int()> &body)
 {
     try {
         return body();
-    } catch (const StorageError &error) {
-        err << TaskFormat::errorLine(error) << Qt::endl;
     } catch (const CommandError &error) {
         err << TaskFormat::errorLine(error.message) << Qt::endl;
+    } catch (const std::exception &error) {
+        // Storage failures and anything unforeseen: one line in the user's language.
+        err << TaskFormat::errorLine(error, cliLanguage()) << Qt::endl;
     }
     return 1;
 }

@@ -1,4 +1,5 @@
 #include "Archive.h"
+#include "CliLanguage.h"
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "TaskFormat.h"
@@ -40,8 +41,9 @@ int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
             out << QString::fromUtf8(encodeTasks(tasks)) << Qt::endl;
             return 0;
         }
+        const Instant now = currentInstant();
         for (const TodoItem &task : std::as_const(tasks))
-            out << TaskFormat::taskLine(task) << '\n';
+            out << TaskFormat::taskLine(task, cliLanguage(), now) << '\n';
         out.flush();
         return 0;
     });

@@ -1,20 +1,11 @@
 #include "TaskFormat.h"
 
-#include "StorageError.h"
+#include "NoteLanguage.h"
 #include "Uuid.h"
-
-#include <QDateTime>
-#include <cmath>
 
 namespace TaskFormat {
 
 namespace {
-
-QString localIso(Instant instant)
-{
-    const auto milliseconds = static_cast<qint64>(std::llround(secondsSince1970(instant) * 1000.0));
-    return QDateTime::fromMSecsSinceEpoch(milliseconds).toString(QStringLiteral("yyyy-MM-ddTHH:mm"));
-}
 
 // A task's inner line breaks would split its row in two.
 QString singleLine(QString text)
@@ -46,10 +37,19 @@ QString shortId(const QUuid &id)
     return QString::fromLatin1(Uuid::canonicalText(id).left(8));
 }
 
-QString taskLine(const TodoItem &task)
+QString taskLine(const TodoItem &task, const NoteLanguage &language, Instant now)
 {
-    const QString when = task.dueAt ? QStringLiteral("due ") + localIso(*task.dueAt)
-                                    : QStringLiteral("created ") + localIso(task.createdAt);
+    const auto dated = [&language](const char *key, Instant instant) {
+        return language.t(QString::fromUtf8(key)) + u' ' + language.date(instant, true);
+    };
+    QStringList dates{dated("创建", task.createdAt)};
+    if (task.dueAt)
+        dates << dated("截止", *task.dueAt);
+    if (task.completedAt)
+        dates << dated("完成", *task.completedAt);
+    else if (task.dueAt)
+        dates << language.deadline(*task.dueAt, now);
+    const QString when = dates.join(QStringLiteral(" · "));
     return QStringLiteral("%1  %2 %3  %4  (%5)")
         .arg(shortId(task.id), task.isCompleted() ? QStringLiteral("[x]") : QStringLiteral("[ ]"),
              priorityMarker(task.priority), singleLine(task.text), when);
@@ -65,9 +65,9 @@ QString errorLine(const QString &message)
     return QStringLiteral("tuvelle-cli: ") + singleLine(message);
 }
 
-QString errorLine(const StorageError &error)
+QString errorLine(const std::exception &error, const NoteLanguage &language)
 {
-    return errorLine(error.description());
+    return errorLine(language.error(error));
 }
 
 } // namespace TaskFormat

@@ -1,3 +1,4 @@
+#include "CliLanguage.h"
 #include "Command.h"
 #include "Commands.h"
 
@@ -20,12 +21,48 @@ constexpr Command commands[] = {
     {"parse", "show the deadline a text names", runParse},
 };
 
+QString languageNames()
+{
+    QStringList names;
+    for (LanguageChoice choice : Language::allCases)
+        names << Language::rawValue(choice);
+    return names.join(u'|');
+}
+
 void printUsage(QTextStream &out)
 {
-    out << "usage: tuvelle-cli <command> [options]\n\ncommands:\n";
+    out << "usage: tuvelle-cli [--lang " << languageNames() << "] <command> [options]\n\ncommands:\n";
     for (const Command &command : commands)
         out << "  " << QString::fromLatin1(command.name).leftJustified(10) << command.summary << "\n";
-    out << "\n'tuvelle-cli <command> --help' describes one command.\n";
+    out << "\n--lang picks the language for this run; without it tuvelle-cli speaks the app's language.\n"
+        << "'tuvelle-cli <command> --help' describes one command.\n";
+}
+
+// Takes a leading "--lang VALUE" or "--lang=VALUE" off `arguments`. Gives false, with the
+// reason in `problem`, when the option has no value or names no language.
+bool takeLanguageOption(QStringList &arguments, std::optional<LanguageChoice> &chosen, QString &problem)
+{
+    if (arguments.isEmpty())
+        return true;
+    QString value;
+    const QString first = arguments.first();
+    if (first == QLatin1String("--lang")) {
+        if (arguments.size() < 2) {
+            problem = QStringLiteral("--lang needs a language: ") + languageNames();
+            return false;
+        }
+        value = arguments.at(1);
+        arguments.remove(0, 2);
+    } else if (first.startsWith(QLatin1String("--lang="))) {
+        value = first.mid(7);
+        arguments.removeFirst();
+    } else {
+        return true;
+    }
+    chosen = Language::fromRawValue(value);
+    if (!chosen)
+        problem = QStringLiteral("'%1' is not a language: give one of %2").arg(value, languageNames());
+    return chosen.has_value();
 }
 
 } // namespace
@@ -38,6 +75,14 @@ int main(int argc, char *argv[])
     QTextStream err(stderr);
 
     QStringList arguments = QCoreApplication::arguments().mid(1);
+    std::optional<LanguageChoice> language;
+    QString problem;
+    if (!takeLanguageOption(arguments, language, problem)) {
+        err << "tuvelle-cli: " << problem << "\n";
+        return 1;
+    }
+    chooseCliLanguage(language);
+
     if (arguments.isEmpty() || arguments.first() == QLatin1String("help")
         || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
         printUsage(out);

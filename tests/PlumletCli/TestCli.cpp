@@ -45,6 +45,10 @@ private:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("PLUMLET_DATA_DIR"), directory);
         env.insert(QStringLiteral("TZ"), timeZone);
+        // Settings of their own (no stored language) and an English system: English output.
+        env.insert(QStringLiteral("XDG_CONFIG_HOME"), directory + QStringLiteral("-settings"));
+        env.remove(QStringLiteral("LANGUAGE"));
+        env.insert(QStringLiteral("LC_ALL"), QStringLiteral("en_US.UTF-8"));
         return env;
     }
 
@@ -87,7 +91,7 @@ private slots:
         QStringList lines = r.out.split(u'\n', Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
         QVERIFY2(lines[0].startsWith(mom) && lines[0].contains("[ ]") && lines[0].contains("call mom"), qPrintable(lines[0]));
-        QVERIFY2(lines[1].startsWith(milk) && lines[1].contains("!") && lines[1].contains("due 2026-12-24T18:00"),
+        QVERIFY2(lines[1].startsWith(milk) && lines[1].contains("!") && lines[1].contains("Due 12/24/2026, 6:00\u202FPM"),
                  qPrintable(lines[1]));
 
         QCOMPARE(run(directory, {"done", milk.toLower().left(5)}).exitCode, 0);
@@ -165,7 +169,7 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("unknown command") << QStringList{"frobnicate"} << fixture << "unknown command 'frobnicate'";
         QTest::newRow("add without text") << QStringList{"add"} << fixture << "missing the task's text";
-        QTest::newRow("add blank text") << QStringList{"add", "  "} << fixture << "请先写下待办内容。";
+        QTest::newRow("add blank text") << QStringList{"add", "  "} << fixture << "Enter a task first.";
         QTest::newRow("due in words") << QStringList{"add", "x", "--due", "tomorrow"} << fixture
                                       << "'tomorrow' is not a local time";
         QTest::newRow("due without a time") << QStringList{"add", "x", "--due", "2026-12-24"} << fixture
@@ -188,17 +192,19 @@ private slots:
         QTest::newRow("edit with nothing to change") << QStringList{"edit", "AAAA0"} << fixture << "nothing to change";
         QTest::newRow("edit with due and no-due") << QStringList{"edit", "AAAA0", "--due", "2026-12-24T18:00", "--no-due"}
                                                   << fixture << "either --due or --no-due";
-        QTest::newRow("edit to blank text") << QStringList{"edit", "AAAA0", "--text", "\n"} << fixture << "请先写下待办内容。";
+        QTest::newRow("edit to blank text") << QStringList{"edit", "AAAA0", "--text", "\n"} << fixture << "Enter a task first.";
         QTest::newRow("move without target") << QStringList{"move", "AAAA0"} << fixture << "either --before ID or --after ID";
         QTest::newRow("move before and after") << QStringList{"move", "AAAA0", "--before", "AAAA1", "--after", "AAAA1"}
                                                << fixture << "either --before ID or --after ID";
         QTest::newRow("move a done task") << QStringList{"move", "CCCC", "--before", "AAAA1"} << fixture
                                           << "task CCCCCCCC is done";
         QTest::newRow("list with two filters") << QStringList{"list", "--open", "--all"} << fixture << "only one of";
-        QTest::newRow("unreadable file") << QStringList{"list"} << QByteArray("{oops") << "无法读取便签数据。";
-        QTest::newRow("unreadable file, add") << QStringList{"add", "x"} << QByteArray("{oops") << "todos.json: not valid JSON";
+        QTest::newRow("unreadable file") << QStringList{"list"} << QByteArray("{oops")
+                                         << "Couldn’t read the tasks. The original file was preserved.";
+        QTest::newRow("unreadable file, add") << QStringList{"add", "x"} << QByteArray("{oops")
+                                              << "Couldn’t read the tasks. The original file was preserved.";
         QTest::newRow("newer file") << QStringList{"add", "x"} << QByteArray(R"({"version":2,"items":[]})")
-                                    << "便签数据来自更新的版本";
+                                    << "Update tuvelle to open this newer data file.";
     }
 
     void errors()
