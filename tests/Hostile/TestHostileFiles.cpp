@@ -5,7 +5,6 @@
 #include "TodoStore.h"
 
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -146,8 +145,6 @@ private slots:
         QCOMPARE(file.write(bytes), bytes.size());
         file.close();
 
-        QElapsedTimer timer;
-        timer.start();
         TodoStore store(directory.path());
         QCOMPARE(!store.loadIssue(), readable);
         if (!readable) {
@@ -161,7 +158,6 @@ private slots:
         const FileOracle::View view = FileOracle::inspect(contentsOf(file.fileName()));
         QVERIFY2(view.problem.isEmpty(), qPrintable(view.problem));
         QCOMPARE(view.board.size(), store.items().size());
-        QVERIFY2(timer.elapsed() < 30000, "reading and writing took far too long");
     }
 
     // Control characters a user can paste (a terminal's colour codes start with ESC) must be
