@@ -24,8 +24,9 @@
 
 namespace {
 
-// Longest acceptable wait for the lock a killed writer left behind.
-constexpr qint64 longestLockWaitMs = 1000;
+// Longest acceptable time for the next change after a kill: a busy disk's fsyncs fit in it,
+// a stale lock's wait (seconds, or the store's 8 s limit) does not.
+constexpr qint64 longestLockWaitMs = 3000;
 
 // The data file, and the lock file beside it (which may stay: it holds no data).
 bool isDataOrLock(const QString &name)

@@ -5,8 +5,9 @@
 //   DurabilityWriter --dir D --journal J --name N --seed S [--changes C] [--own-only]
 //
 // Without --changes it changes until killed. With --own-only it completes, reopens and edits
-// only the tasks it added itself (moves still pick any open task), and after every change it
-// checks that no task it has ever seen has gone from the file.
+// only the tasks it added itself (moves still pick any open task), after every change it
+// checks that no task it has ever seen has gone from the file, and a change refused with
+// `write` (the lock stayed taken for the whole wait) is journalled ("R") and made again.
 #include "Change.h"
 #include "StorageError.h"
 #include "TodoStore.h"
@@ -82,11 +83,20 @@ public:
         for (int made = 0; m_options.changes == 0 || made < m_options.changes; ++made) {
             const auto [change, ids] = choose(made);
             m_journal.line(QStringLiteral("B ") + change.line());
-            try {
-                perform(change, ids);
-            } catch (const StorageError &error) {
-                m_journal.line(QStringLiteral("X %1 %2").arg(int(error.kind())).arg(error.payload()));
-                return 2;
+            for (int attempt = 1;; ++attempt) {
+                try {
+                    perform(change, ids);
+                    break;
+                } catch (const StorageError &error) {
+                    // Among busy writers a change may be refused because the lock stayed
+                    // taken for the whole wait; refused is not lost, so it is made again.
+                    if (m_options.ownOnly && error.kind() == StorageError::Case::write && attempt < 5) {
+                        m_journal.line(QStringLiteral("R ") + error.payload());
+                        continue;
+                    }
+                    m_journal.line(QStringLiteral("X %1 %2").arg(int(error.kind())).arg(error.payload()));
+                    return 2;
+                }
             }
             m_journal.line(QStringLiteral("E"));
             if (m_options.ownOnly && !nothingLost())

@@ -22,6 +22,7 @@ struct Expected {
     QHash<QString, bool> completedByText; // each own task's final text and state
     int changes = 0;
     int adds = 0;
+    int refused = 0;
     QString failure;
 };
 
@@ -56,6 +57,8 @@ Expected expectedFrom(const QString &journalPath)
                 break;
             }
             inFlight.reset();
+        } else if (line.startsWith(QLatin1String("R "))) {
+            ++expected.refused;
         } else if (line.startsWith(QLatin1String("X ")) || line.startsWith(QLatin1String("LOST "))) {
             expected.failure = line;
         }
@@ -122,12 +125,14 @@ int main(int argc, char *argv[])
 
     int made = 0;
     int adds = 0;
+    int refused = 0;
     for (int i = 0; i < writerCount; ++i) {
         const Expected expected = expectedFrom(directory.filePath(QStringLiteral("journal-%1").arg(i)));
         if (!expected.failure.isEmpty())
             failures << QStringLiteral("writer %1: %2").arg(i).arg(expected.failure);
         made += expected.changes;
         adds += expected.adds;
+        refused += expected.refused;
         for (auto task = expected.completedByText.cbegin(); task != expected.completedByText.cend(); ++task) {
             if (!final.contains(task.key()))
                 failures << QStringLiteral("lost: %1").arg(task.key());
@@ -143,6 +148,6 @@ int main(int argc, char *argv[])
         out << failure << "\n";
     out << (failures.isEmpty() ? "PASS" : "FAIL") << ": " << writerCount << " writers made " << made << " changes ("
         << adds << " adds) in " << timer.elapsed() << " ms; the file holds " << view.board.size()
-        << " tasks; the reader checked " << readerSaid << "; problems " << failures.size() << "\n";
+        << " tasks; changes refused for a busy lock and made again " << refused << "; the reader checked " << readerSaid << "; problems " << failures.size() << "\n";
     return failures.isEmpty() ? 0 : 1;
 }

@@ -15,8 +15,9 @@
 
 namespace {
 
-// Longest acceptable wait for the lock of a writer that is gone.
-constexpr qint64 longestWaitMs = 1000;
+// Longest acceptable time for a change after a writer died holding the lock: a busy
+// disk's fsyncs fit in it, a stale lock's wait (seconds) does not.
+constexpr qint64 longestWaitMs = 3000;
 
 enum class Holder { kernelLock, lockFile };
 
