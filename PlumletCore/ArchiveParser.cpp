@@ -7,6 +7,8 @@
 #include "Utf8.h"
 #include "Uuid.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 #include <string_view>
@@ -62,6 +64,29 @@ QString quoted(const char *key)
     return QStringLiteral("\"%1\"").arg(QLatin1String(key));
 }
 
+// Whether a number std::from_chars found out of range is too small rather than too large:
+// the place of its first significant digit plus its exponent is below zero.
+bool isTiny(std::string_view number)
+{
+    const size_t e = number.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view written = number.substr(e + 1);
+        if (written.front() == '+')
+            written.remove_prefix(1);
+        if (std::from_chars(written.data(), written.data() + written.size(), exponent).ec != std::errc())
+            return written.front() == '-';
+    }
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true;
+    const long long place = first < point ? static_cast<long long>(point - first - 1)
+                                          : -static_cast<long long>(first - point);
+    return place + exponent < 0;
+}
+
 class Handler {
 public:
     explicit Handler(qsizetype expectedTasks) { m_parsed.archive.items.reserve(expectedTasks); }
@@ -86,7 +111,25 @@ public:
         const bool fits = std::fabs(d) < 9.2e18 && d == std::trunc(d);
         return scalar({Scalar::Kind::number, d, fits ? std::optional<qint64>(qint64(d)) : std::nullopt});
     }
-    bool RawNumber(const char *, rapidjson::SizeType, bool) { return false; }
+    // Numbers arrive as their text and are converted here by std::from_chars, which rounds
+    // exactly: RapidJSON 1.1's own exact conversion passes zero to __builtin_clzll for a zero
+    // with an exponent, such as 0e54 (undefined behaviour, found by fuzzing).
+    bool RawNumber(const char *chars, rapidjson::SizeType length, bool)
+    {
+        const char *end = chars + length;
+        if (std::none_of(chars, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+            int64_t whole = 0;
+            if (std::from_chars(chars, end, whole).ec == std::errc())
+                return Int64(whole);
+        }
+        double number = 0;
+        const auto [stop, error] = std::from_chars(chars, end, number);
+        if (error == std::errc::result_out_of_range && isTiny({chars, length}))
+            return Double(chars[0] == '-' ? -0.0 : 0.0);
+        if (error != std::errc() || stop != end)
+            return fail(QStringLiteral("the number %1 is too large").arg(QLatin1String(chars, qsizetype(length))));
+        return Double(number);
+    }
     bool String(const char *chars, rapidjson::SizeType length, bool)
     {
         return scalar({Scalar::Kind::string, 0, std::nullopt, {chars, length}});
@@ -369,9 +412,9 @@ ParsedArchive parseArchive(const QByteArray &bytes)
     Handler handler(bytes.size() / bytesPerTask);
     rapidjson::Reader reader;
     rapidjson::StringStream stream(bytes.constData());
-    // Iterative parsing keeps the stack flat however deeply a hostile file nests; full
-    // precision reads every instant back exactly as it was written.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseFullPrecisionFlag;
+    // Iterative parsing keeps the stack flat however deeply a hostile file nests; numbers
+    // come as text to RawNumber, which reads every instant back exactly as it was written.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
     reader.Parse<flags>(stream, handler);
     if (handler.failure)
         throw StorageError::read(*handler.failure);

@@ -30,7 +30,6 @@ DataFileLock::DataFileLock(const QString &dataFilePath)
 
     QElapsedTimer waited;
     waited.start();
-    unsigned long pause = 1;
     while (::flock(m_fd, LOCK_EX | LOCK_NB) != 0) {
         const int error = errno;
         if (error == EINTR)
@@ -42,9 +41,10 @@ DataFileLock::DataFileLock(const QString &dataFilePath)
                 throw StorageError::write(QStringLiteral("%1 is held by another process").arg(lockPath));
             throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(error)));
         }
-        // Another change takes milliseconds: look again soon, then less often.
-        QThread::msleep(pause);
-        pause = std::min(pause * 2, 20ul);
+        // Look again every millisecond: a writer making change after change frees the lock
+        // only for microseconds between them, and a longer nap keeps missing those gaps
+        // until the wait runs out (seen with four busy writers under AddressSanitizer).
+        QThread::msleep(1);
     }
 }
 

@@ -8,6 +8,8 @@
 #include "ReadClock.h"
 #include "WordTables.h"
 
+#include <cmath>
+
 namespace DeadlineParser {
 
 namespace {
@@ -197,6 +199,10 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
 
 std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar)
 {
+    // No calendar places a NaN or infinite instant; without this a span ("in 2 hours")
+    // would answer one.
+    if (!std::isfinite(secondsSince1970(now)))
+        return std::nullopt;
     try {
         return inferFolded(fold(text), now, calendar);
     } catch (const MatchAborted &) {

@@ -1,0 +1,245 @@
+// Data files and data directories that no version of the app writes: each gives a clear
+// error or a sound reading, never a crash; a file that can't be read is never written; and
+// nothing is ever written outside the data directory.
+#include "FileOracle.h"
+#include "TodoStore.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+#include <functional>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+const QByteArray someId = "6F1C0B8E-3A2D-4B5C-9D7E-0A1B2C3D4E5F";
+
+// One task object with `field` spliced in where createdAt would go.
+QByteArray fileWithTask(const QByteArray &createdAt, const QByteArray &extra = {})
+{
+    return "{\"version\":1,\"items\":[{\"id\":\"" + someId + "\",\"text\":\"t\",\"priority\":\"low\",\"createdAt\":" + createdAt
+        + extra + "}]}";
+}
+
+QByteArray nested(int depth, char open, char close, const QByteArray &inner = {})
+{
+    return "{\"version\":1,\"items\":" + QByteArray(depth, open) + inner + QByteArray(depth, close) + "}";
+}
+
+QByteArray hugeText(qsizetype bytes)
+{
+    return "{\"version\":1,\"items\":[{\"id\":\"" + someId + "\",\"text\":\"" + QByteArray(bytes, 'x')
+        + "\",\"priority\":\"high\",\"createdAt\":1}]}";
+}
+
+QByteArray manyTasks(int count)
+{
+    QByteArray bytes = "{\"version\":1,\"items\":[";
+    for (int i = 0; i < count; ++i) {
+        bytes += QStringLiteral("%1{\"id\":\"%2\",\"text\":\"task %3\",\"priority\":\"normal\",\"createdAt\":%4}")
+                     .arg(i ? QStringLiteral(",") : QString(), QUuid::createUuid().toString(QUuid::WithoutBraces))
+                     .arg(i)
+                     .arg(1765000000000.0 + i, 0, 'f', 1)
+                     .toUtf8();
+    }
+    return bytes + "]}";
+}
+
+QByteArray contentsOf(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// Runs `body` where file permissions hold: in a child process without root's right to
+// ignore them when this runs as root. Gives `body`'s result.
+int withoutPrivileges(const std::function<int()> &body)
+{
+    if (::geteuid() != 0)
+        return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        if (::setgid(65534) != 0 || ::setuid(65534) != 0)
+            ::_exit(99);
+        ::_exit(body());
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 98;
+}
+
+// What a store over `directory` (given through PLUMLET_DATA_DIR) did: 0 loaded and added;
+// 1 failed to load with `read`; 2 loaded, but the add failed with `write`; 3 anything else.
+int loadAndAdd(const QString &directory)
+{
+    qputenv("PLUMLET_DATA_DIR", QFile::encodeName(directory));
+    TodoStore store;
+    if (store.loadIssue())
+        return store.loadIssue()->kind() == StorageError::Case::read && !store.loadIssue()->payload().isEmpty() ? 1 : 3;
+    try {
+        store.add(QStringLiteral("hello"), TodoPriority::normal, std::nullopt);
+        return 0;
+    } catch (const StorageError &error) {
+        return error.kind() == StorageError::Case::write && !error.payload().isEmpty() ? 2 : 3;
+    }
+}
+
+} // namespace
+
+class TestHostileFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void cleanup() { qunsetenv("PLUMLET_DATA_DIR"); }
+
+    void dataFile_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("readable");
+
+        QTest::newRow("100,000 nested arrays") << nested(100000, '[', ']') << false;
+        QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + "1" + QByteArray(100000, '}')
+                                                << false;
+        QTest::newRow("100,000 open brackets, never closed") << QByteArray(100000, '[') << false;
+        QTest::newRow("invalid UTF-8 in a text") << fileWithTask("1").replace("\"t\"", "\"\xC3\x28\"") << false;
+        QTest::newRow("overlong UTF-8 slash") << fileWithTask("1").replace("\"t\"", "\"\xC0\xAF\"") << false;
+        QTest::newRow("UTF-8 byte-order mark") << "\xEF\xBB\xBF" + fileWithTask("1") << false;
+        QTest::newRow("NaN date") << fileWithTask("NaN") << false;
+        QTest::newRow("Infinity date") << fileWithTask("Infinity") << false;
+        QTest::newRow("-Infinity date") << fileWithTask("-Infinity") << false;
+        QTest::newRow("1e308 created") << fileWithTask("1e308") << true;
+        QTest::newRow("-1e308 due") << fileWithTask("1", ",\"dueAt\":-1e308") << true;
+        QTest::newRow("largest double completed") << fileWithTask("1", ",\"completedAt\":1.7976931348623157e308") << true;
+        QTest::newRow("1e400 created") << fileWithTask("1e400") << false;
+        QTest::newRow("zero with a huge exponent") << fileWithTask("0e54") << true;
+        QTest::newRow("1e-400 created, below the smallest double") << fileWithTask("1e-400") << true;
+        QTest::newRow("400 zeros after the point") << fileWithTask("0." + QByteArray(400, '0') + "1") << true;
+        QTest::newRow("an exponent beyond 64 bits") << fileWithTask("1e99999999999999999999") << false;
+        QTest::newRow("a 64-bit overflowing integer") << fileWithTask("99999999999999999999999") << true;
+        QTest::newRow("a 50 MB text") << hugeText(50 << 20) << true;
+        QTest::newRow("100,000 tasks") << manyTasks(100000) << true;
+        QTest::newRow("a number as a task") << QByteArray("{\"version\":1,\"items\":[7]}") << false;
+        QTest::newRow("null as a task") << QByteArray("{\"version\":1,\"items\":[null]}") << false;
+        QTest::newRow("an array as a task") << QByteArray("{\"version\":1,\"items\":[[]]}") << false;
+        QTest::newRow("items is an object") << QByteArray("{\"version\":1,\"items\":{}}") << false;
+        QTest::newRow("boardOrder is a string") << "{\"version\":1,\"items\":[],\"boardOrder\":\"" + someId + "\"}" << false;
+        QTest::newRow("boardOrder is an object") << QByteArray("{\"version\":1,\"items\":[],\"boardOrder\":{}}") << false;
+        QTest::newRow("boardOrder holds numbers") << QByteArray("{\"version\":1,\"items\":[],\"boardOrder\":[1,2]}") << false;
+        QTest::newRow("boardOrder is null") << QByteArray("{\"version\":1,\"items\":[],\"boardOrder\":null}") << true;
+        QTest::newRow("version is a string") << QByteArray("{\"version\":\"1\",\"items\":[]}") << false;
+        QTest::newRow("a NUL byte between values") << QByteArray("{\"version\":1,\0\"items\":[]}", 25) << false;
+        QTest::newRow("a JSON array") << QByteArray("[]") << false;
+        QTest::newRow("nothing") << QByteArray() << false;
+    }
+
+    void dataFile()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, readable);
+        QTemporaryDir directory;
+        QFile file(directory.filePath(QStringLiteral("todos.json")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(bytes), bytes.size());
+        file.close();
+
+        TodoStore store(directory.path());
+        QCOMPARE(!store.loadIssue(), readable);
+        if (!readable) {
+            QVERIFY(!store.loadIssue()->payload().isEmpty() || store.loadIssue()->kind() != StorageError::Case::read);
+            QVERIFY_THROWS_EXCEPTION(StorageError, store.add(QStringLiteral("x"), TodoPriority::low, std::nullopt));
+            QCOMPARE(contentsOf(file.fileName()), bytes);
+            return;
+        }
+        // A file that reads takes the next change and comes out as one the app writes.
+        store.add(QStringLiteral("after"), TodoPriority::low, std::nullopt);
+        const FileOracle::View view = FileOracle::inspect(contentsOf(file.fileName()));
+        QVERIFY2(view.problem.isEmpty(), qPrintable(view.problem));
+        QCOMPARE(view.board.size(), store.items().size());
+    }
+
+    // Control characters a user can paste (a terminal's colour codes start with ESC) must be
+    // escaped in the file wherever they fall, so that the file is JSON and reads back.
+    void controlCharactersRoundTrip_data()
+    {
+        QTest::addColumn<int>("offset");
+        for (int offset = 0; offset < 16; ++offset)
+            QTest::addRow("after %d characters", offset) << offset;
+    }
+
+    void controlCharactersRoundTrip()
+    {
+        QFETCH(int, offset);
+        QString text = QString(offset, QLatin1Char('x')) + QStringLiteral("build log: ");
+        for (char16_t c = 1; c < 0x20; ++c)
+            text += QChar(c) + QStringLiteral("0123456789abcdef");
+        text += QStringLiteral("\x1b[31mFAILED\x1b[0m end");
+        QTemporaryDir directory;
+        {
+            TodoStore store(directory.path());
+            store.add(text, TodoPriority::normal, std::nullopt);
+        }
+        const FileOracle::View view = FileOracle::inspect(contentsOf(directory.filePath(QStringLiteral("todos.json"))));
+        QVERIFY2(view.problem.isEmpty(), qPrintable(view.problem));
+        TodoStore reopened(directory.path());
+        QVERIFY2(!reopened.loadIssue(), reopened.loadIssue() ? reopened.loadIssue()->what() : "");
+        QCOMPARE(reopened.items().first().text, text);
+    }
+
+    void dataDirectory_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<int>("outcome");
+        QTest::newRow("a regular file") << "file" << 2;
+        QTest::newRow("a directory nobody may enter") << "no access" << 1;
+        QTest::newRow("a directory nobody may write") << "read only" << 2;
+        QTest::newRow("a dangling symbolic link") << "dangling" << 2;
+        QTest::newRow("a symbolic link to a directory") << "link" << 0;
+    }
+
+    void dataDirectory()
+    {
+        QFETCH(QString, kind);
+        QFETCH(int, outcome);
+        QTemporaryDir root;
+        QVERIFY(QFile::setPermissions(root.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                       | QFile::ReadOther | QFile::ExeOther));
+        const QString path = root.filePath(QStringLiteral("data"));
+        const QString outside = root.filePath(QStringLiteral("elsewhere"));
+        if (kind == QLatin1String("file")) {
+            QFile file(path);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a directory");
+        } else if (kind == QLatin1String("no access") || kind == QLatin1String("read only")) {
+            QVERIFY(QDir().mkpath(path));
+            QFile existing(path + QStringLiteral("/todos.json"));
+            QVERIFY(existing.open(QIODevice::WriteOnly));
+            existing.write("{\"version\":1,\"items\":[]}");
+            existing.close();
+            QVERIFY(::chmod(QFile::encodeName(existing.fileName()).constData(), 0644) == 0);
+            QVERIFY(::chmod(QFile::encodeName(path).constData(), kind == QLatin1String("no access") ? 0 : 0555) == 0);
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(outside, path));
+        } else {
+            QVERIFY(QDir().mkpath(outside));
+            QVERIFY(::chmod(QFile::encodeName(outside).constData(), 0777) == 0);
+            QVERIFY(QFile::link(outside, path));
+        }
+        const QStringList before = QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+
+        QCOMPARE(withoutPrivileges([&path] { return loadAndAdd(path); }), outcome);
+
+        // Nothing appeared beside the data directory, and a dangling link still leads nowhere.
+        QCOMPARE(QDir(root.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System), before);
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(outside));
+        if (kind == QLatin1String("link"))
+            QVERIFY(QDir(outside).entryList(QDir::Files).contains(QStringLiteral("todos.json")));
+        ::chmod(QFile::encodeName(path).constData(), 0755);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestHostileFiles)
+#include "TestHostileFiles.moc"
