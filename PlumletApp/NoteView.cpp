@@ -2,6 +2,7 @@
 
 #include "MoveActions.h"
 #include "NoteLanguage.h"
+#include "Uuid.h"
 #include "TodoStore.h"
 
 namespace {
@@ -132,7 +133,7 @@ void NoteView::setTyping(bool typing)
 
 QString NoteView::lastCompletedText() const
 {
-    return m_lastCompleted ? m_lastCompleted->toString(QUuid::WithoutBraces).toUpper() : QString();
+    return m_lastCompleted ? QString::fromLatin1(Uuid::canonicalText(*m_lastCompleted)) : QString();
 }
 
 QString NoteView::loadIssue() const

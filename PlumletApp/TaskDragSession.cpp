@@ -1,5 +1,7 @@
 #include "TaskDragSession.h"
 
+#include "Uuid.h"
+
 QString TaskDragSession::mimeType()
 {
     return QStringLiteral("application/x-tuvelle-task-position");
@@ -7,17 +9,11 @@ QString TaskDragSession::mimeType()
 
 QByteArray TaskDragSession::payload(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper().toUtf8();
+    return Uuid::canonicalText(id);
 }
 
 std::optional<QUuid> TaskDragSession::idFromPayload(const QByteArray &data)
 {
-    const QString text = QString::fromUtf8(data);
-    // QUuid also reads braced and brace-less forms of other lengths; the payload is only ever the bare form.
-    if (text.size() != 36)
-        return std::nullopt;
-    const QUuid id = QUuid::fromString(text);
-    if (id.isNull() && text != QUuid().toString(QUuid::WithoutBraces))
-        return std::nullopt;
-    return id;
+    // The payload is only ever the bare canonical form, as in the data file.
+    return Uuid::fromCanonical(std::string_view(data.constData(), static_cast<size_t>(data.size())));
 }

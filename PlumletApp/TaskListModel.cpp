@@ -1,10 +1,12 @@
 #include "TaskListModel.h"
 
+#include "Uuid.h"
+
 namespace {
 
 QString uuidText(const QUuid &id)
 {
-    return id.toString(QUuid::WithoutBraces).toUpper();
+    return QString::fromLatin1(Uuid::canonicalText(id));
 }
 
 // The first position where the two lists name different tasks, or the shorter length.

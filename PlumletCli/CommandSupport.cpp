@@ -1,12 +1,13 @@
 #include "CommandSupport.h"
 
 #include "CliLanguage.h"
+#include "IsoTime.h"
 #include "TaskFormat.h"
 #include "TodoStore.h"
 #include "Uuid.h"
 
-#include <QDateTime>
 #include <QRegularExpression>
+#include <unicode/timezone.h>
 
 std::optional<int> parseCommandLine(QCommandLineParser &parser, const QString &name, const QString &usage,
                                     const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -72,15 +73,15 @@ TodoItem findTask(const TodoStore &store, const QString &idOrPrefix)
 
 Instant parseLocalTime(const QString &text)
 {
-    static const QRegularExpression pattern(
-        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
-    const QRegularExpressionMatch match = pattern.match(text);
-    const auto number = [&match](int group) { return match.captured(group).toInt(); };
-    const QDate date = match.hasMatch() ? QDate(number(1), number(2), number(3)) : QDate();
-    const QTime time = match.hasMatch() ? QTime(number(4), number(5), number(6)) : QTime();
-    if (!date.isValid() || !time.isValid())
+    // A deadline on the command line is a plain wall time: no zone, no fraction of a second.
+    static const QRegularExpression shape(QStringLiteral("^\\d{4}-\\d{2}-\\d{2}T\\d{2}:\\d{2}(?::\\d{2})?$"));
+    const std::unique_ptr<icu::TimeZone> zone(icu::TimeZone::createDefault());
+    QString reason;
+    const std::optional<Instant> instant =
+        shape.match(text).hasMatch() ? parseIsoTime(text, *zone, reason) : std::nullopt;
+    if (!instant)
         throw CommandError{QStringLiteral("'%1' is not a local time like 2026-12-24T18:00").arg(text)};
-    return instantFromSeconds(static_cast<double>(QDateTime(date, time).toMSecsSinceEpoch()) / 1000.0);
+    return *instant;
 }
 
 TodoPriority parsePriority(const QString &text)
