@@ -1,5 +1,5 @@
-#include "AppDelegate.h"
-#include "SingleInstance.h"
+#include "window/AppDelegate.h"
+#include "window/SingleInstance.h"
 
 #include <QApplication>
 #include <QtQml/qqmlextensionplugin.h>

@@ -6,7 +6,7 @@
 #include "DeadlineParser/UserCalendar.h"
 
 #include <unicode/calendar.h>
-#include "NoteLanguage.h"
+#include "Language/NoteLanguage.h"
 #include "TodoStore.h"
 
 int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)

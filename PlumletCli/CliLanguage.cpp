@@ -1,7 +1,7 @@
 #include "CliLanguage.h"
 
 #include "AppSettings.h"
-#include "NoteLanguage.h"
+#include "Language/NoteLanguage.h"
 
 #include <QLocale>
 #include <QTemporaryDir>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LanguageChoice.h"
+#include "Language/LanguageChoice.h"
 
 #include <optional>
 

@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "Storage/Archive.h"
 #include "CliLanguage.h"
 #include "CommandSupport.h"
 #include "Commands.h"

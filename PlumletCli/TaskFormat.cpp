@@ -1,7 +1,7 @@
 #include "TaskFormat.h"
 
-#include "NoteLanguage.h"
-#include "StorageError.h"
+#include "Language/NoteLanguage.h"
+#include "Storage/StorageError.h"
 #include "Uuid.h"
 
 namespace TaskFormat {

@@ -1,9 +1,9 @@
 #include "TodoStore.h"
 
-#include "Archive.h"
-#include "AtomicFile.h"
-#include "DataFile.h"
-#include "DataFileLock.h"
+#include "Storage/Archive.h"
+#include "Storage/AtomicFile.h"
+#include "Storage/DataFile.h"
+#include "Storage/DataFileLock.h"
 
 #include <QDir>
 #include <QFileInfo>

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "Archive.h"
+#include "Storage/Archive.h"
 #include "Instant.h"
-#include "StorageError.h"
+#include "Storage/StorageError.h"
 #include "TodoItem.h"
 
 #include <QList>

@@ -1,8 +1,8 @@
 // What a redraw of the board costs in wording: a catalogue lookup, a formatted date and a
 // deadline label per row. Run by hand: build/bench/LanguageBench
-#include "Deadline.h"
-#include "Localization.h"
-#include "NoteLanguage.h"
+#include "Language/Deadline.h"
+#include "Language/Localization.h"
+#include "Language/NoteLanguage.h"
 
 #include <QSettings>
 #include <QTemporaryDir>

@@ -8,8 +8,8 @@
 // On a shared machine a thread also waits for a CPU, which inflates the change's CPU-bound
 // part far more than the floor's disk waits. Linux counts that wait per thread; the
 // "_unloaded" counters leave it out, approximating the same run on an idle machine.
-#include "Archive.h"
-#include "DataFileLock.h"
+#include "Storage/Archive.h"
+#include "Storage/DataFileLock.h"
 #include "TodoStore.h"
 
 #include <QDir>

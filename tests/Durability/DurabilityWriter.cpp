@@ -9,7 +9,7 @@
 // checks that no task it has ever seen has gone from the file, and a change refused with
 // `write` (the lock stayed taken for the whole wait) is journalled ("R") and made again.
 #include "Change.h"
-#include "StorageError.h"
+#include "Storage/StorageError.h"
 #include "TodoStore.h"
 
 #include <QCommandLineParser>

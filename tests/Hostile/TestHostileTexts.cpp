@@ -1,6 +1,6 @@
 // Texts and instants no user types but a damaged file or a stray call could bring: the
 // recogniser and the deadline label answer soundly, never with a crash or a wild value.
-#include "Deadline.h"
+#include "Language/Deadline.h"
 #include "DeadlineParser/DeadlineParser.h"
 #include "DeadlineParser/UserCalendar.h"
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "NoteLanguage.h"
-#include "NoteView.h"
+#include "Language/NoteLanguage.h"
+#include "board/NoteView.h"
 #include "TodoStore.h"
-#include "WindowState.h"
+#include "window/WindowState.h"
 
 #include <QDir>
 #include <QFile>

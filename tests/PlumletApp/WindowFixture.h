@@ -1,8 +1,8 @@
 #pragma once
 
-#include "AppMenu.h"
+#include "menu/AppMenu.h"
 #include "BoardFixture.h"
-#include "MainWindow.h"
+#include "window/MainWindow.h"
 
 #include <QQmlEngine>
 #include <QQuickItem>

@@ -1,4 +1,4 @@
-#include "Archive.h"
+#include "Storage/Archive.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 #pragma once
 
 // Helpers shared by the store's tests.
-#include "Archive.h"
+#include "Storage/Archive.h"
 #include "TodoStore.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 #include "StoreTestSupport.h"
 
-#include "DataFileLock.h"
+#include "Storage/DataFileLock.h"
 
 #include <QElapsedTimer>
 #include <csignal>

@@ -1,7 +1,7 @@
 // Any bytes in the data file's place: decoding gives an archive or a StorageError, never a
 // crash, and an archive that decodes writes out and reads back as the same tasks.
-#include "Archive.h"
-#include "StorageError.h"
+#include "Storage/Archive.h"
+#include "Storage/StorageError.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,0 +1,90 @@
+#include "menu/AppMenu.h"
+
+#include "Language/NoteLanguage.h"
+
+#include <QGuiApplication>
+
+AppMenu::AppMenu(NoteLanguage &language, QObject *parent) : QObject(parent), m_language(language)
+{
+    connect(&language, &NoteLanguage::changed, this, &AppMenu::rebuild);
+    rebuild();
+}
+
+void AppMenu::rebuild()
+{
+    QVariantList menus;
+    for (const MenuSection &section : menuTable()) {
+        const QString sectionTitle = QString::fromUtf8(section.title);
+        QVariantList entries;
+        for (const MenuEntry &entry : section.entries) {
+            entries.append(QVariantMap{
+                {QStringLiteral("title"), m_language.t(QString::fromUtf8(entry.titleKey))},
+                {QStringLiteral("command"), int(entry.command)},
+                {QStringLiteral("shortcut"), QString::fromLatin1(entry.shortcut)},
+                {QStringLiteral("separatorBefore"), entry.separatorBefore},
+            });
+        }
+        menus.append(QVariantMap{
+            {QStringLiteral("title"), section.translated ? m_language.t(sectionTitle) : sectionTitle},
+            {QStringLiteral("entries"), entries},
+        });
+    }
+    m_menus = menus;
+    emit menusChanged();
+}
+
+void AppMenu::trigger(int command)
+{
+    switch (MenuCommand(command)) {
+    case MenuCommand::about:
+        emit aboutRequested();
+        return;
+    case MenuCommand::hide:
+    case MenuCommand::closeWindow:
+        // The one window is only ever hidden; the app keeps running behind the tray icon.
+        if (m_window)
+            m_window->hide();
+        return;
+    case MenuCommand::quit:
+        QCoreApplication::quit();
+        return;
+    case MenuCommand::minimize:
+        if (m_window)
+            m_window->showMinimized();
+        return;
+    case MenuCommand::showWindow:
+        emit showWindowRequested();
+        return;
+    case MenuCommand::newNote:
+        emit newNoteRequested();
+        return;
+    case MenuCommand::home:
+        emit homeRequested();
+        return;
+    case MenuCommand::history:
+        emit historyRequested();
+        return;
+    case MenuCommand::undo:
+        return sendToFocusedText("undo");
+    case MenuCommand::redo:
+        return sendToFocusedText("redo");
+    case MenuCommand::cut:
+        return sendToFocusedText("cut");
+    case MenuCommand::copy:
+        return sendToFocusedText("copy");
+    case MenuCommand::paste:
+        return sendToFocusedText("paste");
+    case MenuCommand::selectAll:
+        return sendToFocusedText("selectAll");
+    }
+}
+
+void AppMenu::sendToFocusedText(const char *method)
+{
+    // Text fields and text areas answer these; any other focused item simply ignores them.
+    if (QObject *focused = QGuiApplication::focusObject()) {
+        const QMetaObject *meta = focused->metaObject();
+        if (meta->indexOfMethod(QByteArray(method) + "()") >= 0)
+            QMetaObject::invokeMethod(focused, method);
+    }
+}

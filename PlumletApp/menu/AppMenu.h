@@ -1,0 +1,51 @@
+#pragma once
+
+#include "menu/MenuTable.h"
+
+#include <QObject>
+#include <QPointer>
+#include <QQmlEngine>
+#include <QVariantList>
+#include <QWindow>
+
+class NoteLanguage;
+
+// The in-window menu bar: the menu table worded in the display language, rebuilt whenever
+// the language changes, and the commands its items run.
+class AppMenu : public QObject {
+    Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once at start-up")
+    Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
+    Q_PROPERTY(QString version READ version CONSTANT)
+
+public:
+    explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
+
+    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
+    QVariantList menus() const { return m_menus; }
+    void setWindow(QWindow *window) { m_window = window; }
+    // For the About dialog.
+    static QString version() { return QStringLiteral(TUVELLE_VERSION); }
+
+    Q_INVOKABLE void trigger(int command);
+
+public slots:
+    void rebuild();
+
+signals:
+    void menusChanged();
+    void aboutRequested();
+    // The app's own commands; the delegate brings the window back before acting on them.
+    void showWindowRequested();
+    void newNoteRequested();
+    void homeRequested();
+    void historyRequested();
+
+private:
+    void sendToFocusedText(const char *method);
+
+    NoteLanguage &m_language;
+    QPointer<QWindow> m_window;
+    QVariantList m_menus;
+};

@@ -1,0 +1,154 @@
+#include "window/AppDelegate.h"
+
+#include "menu/AppMenu.h"
+#include "AppSettings.h"
+#include "window/FrameAutosave.h"
+#include "window/MainWindow.h"
+#include "Language/NoteLanguage.h"
+#include "board/NoteView.h"
+#include "TodoStore.h"
+#include "window/WindowState.h"
+#include "platform/Desktop.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QLocale>
+#include <QMenu>
+#include <QQmlEngine>
+#include <QScreen>
+
+namespace {
+
+const QString frameKey = QStringLiteral("PlumletMain");
+
+QStringList preferredLanguages()
+{
+    return QLocale::system().uiLanguages();
+}
+
+void centre(QWindow &window)
+{
+    const QRect screen = window.screen()->availableGeometry();
+    QRect frame(QPoint(), window.size());
+    frame.moveCenter(screen.center());
+    window.setPosition(frame.topLeft());
+}
+
+} // namespace
+
+AppDelegate::AppDelegate(QObject *parent) : QObject(parent) {}
+
+AppDelegate::~AppDelegate()
+{
+    // The window's QML refers to the view; take it down first.
+    m_frame.reset();
+    m_window.reset();
+    m_engine.reset();
+    m_menu.reset();
+}
+
+bool AppDelegate::launch()
+{
+    const bool preview = isPreviewMode();
+    m_settings = openAppSettings();
+    m_state = std::make_unique<WindowState>(*m_settings);
+    m_store = std::make_unique<TodoStore>();
+    m_language = std::make_unique<NoteLanguage>(*m_settings, preferredLanguages);
+    m_view = std::make_unique<NoteView>(*m_store, *m_state, *m_language);
+    connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
+    connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
+    connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
+
+    // Without a compositor an alpha channel only shows black behind the note.
+    QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
+    m_engine = std::make_unique<QQmlEngine>();
+    // The menu bar is part of the window's QML; it follows the language by itself.
+    m_menu = std::make_unique<AppMenu>(*m_language);
+    connect(m_menu.get(), &AppMenu::showWindowRequested, this, &AppDelegate::showWindow);
+    connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
+    connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
+    connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
+    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
+    if (!m_window)
+        return false;
+    m_menu->setWindow(m_window.get());
+    m_window->setTitle(QStringLiteral("tuvelle"));
+    m_window->installEventFilter(this);
+    centre(*m_window);
+    if (!preview)
+        m_frame = std::make_unique<FrameAutosave>(*m_window, *m_settings, frameKey);
+    m_state->attachWindow(m_window.get());
+    buildTray();
+    connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
+    showWindow();
+    return true;
+}
+
+void AppDelegate::showWindow()
+{
+    if (!m_window)
+        return;
+    if (m_window->windowStates().testFlag(Qt::WindowMinimized))
+        m_window->setWindowStates(m_window->windowStates() & ~Qt::WindowMinimized);
+    m_window->show();
+    m_window->raise();
+    m_window->requestActivate();
+    // A window shown again may have been re-created by the platform: put it back on
+    // every workspace and at its level.
+    m_state->attachWindow(m_window.get());
+}
+
+void AppDelegate::newNote()
+{
+    showWindow();
+    emit newNoteRequested();
+}
+
+void AppDelegate::home()
+{
+    showWindow();
+    emit homeRequested();
+}
+
+void AppDelegate::history()
+{
+    showWindow();
+    emit historyRequested();
+}
+
+bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
+{
+    // Closing only hides: the window and everything in it stay for the next showWindow.
+    if (watched == m_window.get() && event->type() == QEvent::Close) {
+        event->ignore();
+        m_window->hide();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}
+
+void AppDelegate::buildTray()
+{
+    if (!QSystemTrayIcon::isSystemTrayAvailable())
+        return;
+    m_trayMenu = std::make_unique<QMenu>();
+    m_tray = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/brand/brand.png")));
+    m_tray->setContextMenu(m_trayMenu.get());
+    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
+        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+            showWindow();
+    });
+    retitleTray();
+    m_tray->show();
+}
+
+void AppDelegate::retitleTray()
+{
+    if (!m_tray)
+        return;
+    m_tray->setToolTip(QStringLiteral("tuvelle"));
+    m_trayMenu->clear();
+    m_trayMenu->addAction(m_language->t(QStringLiteral("显示便签窗口")), this, &AppDelegate::showWindow);
+    m_trayMenu->addSeparator();
+    m_trayMenu->addAction(m_language->t(QStringLiteral("退出 tuvelle")), qApp, &QCoreApplication::quit);
+}

@@ -1,0 +1,427 @@
+// Reading the data file's JSON straight into tasks, event by event, without building a
+// document tree first: a big file is parsed in one pass with few allocations.
+#include "Storage/ArchiveParser.h"
+
+#include "Storage/RapidJson.h"
+#include "Storage/StorageError.h"
+#include "Storage/Utf8.h"
+#include "Uuid.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <limits>
+#include <string_view>
+
+namespace {
+
+// One JSON value other than an object or array.
+struct Scalar {
+    enum class Kind { null, boolean, number, string } kind;
+    double number = 0;
+    std::optional<qint64> whole = std::nullopt;  // set for integral numbers that fit
+    std::string_view text = {};
+};
+
+// The keys read, as bits so that each object can note which it has seen.
+enum Field : unsigned {
+    none = 0,
+    version = 1 << 0, items = 1 << 1, boardOrder = 1 << 2,
+    id = 1 << 3, text = 1 << 4, priority = 1 << 5, createdAt = 1 << 6, dueAt = 1 << 7, completedAt = 1 << 8,
+    ignored = 1 << 9,
+};
+
+Field archiveField(std::string_view key)
+{
+    if (key == "version")
+        return version;
+    if (key == "items")
+        return items;
+    if (key == "boardOrder")
+        return boardOrder;
+    return ignored;
+}
+
+Field taskField(std::string_view key)
+{
+    if (key == "id")
+        return id;
+    if (key == "text")
+        return text;
+    if (key == "priority")
+        return priority;
+    if (key == "createdAt")
+        return createdAt;
+    if (key == "dueAt")
+        return dueAt;
+    if (key == "completedAt")
+        return completedAt;
+    return ignored;
+}
+
+QString quoted(const char *key)
+{
+    return QStringLiteral("\"%1\"").arg(QLatin1String(key));
+}
+
+// Whether a number std::from_chars found out of range is too small rather than too large:
+// the place of its first significant digit plus its exponent is below zero.
+bool isTiny(std::string_view number)
+{
+    const size_t e = number.find_first_of("eE");
+    long long exponent = 0;
+    if (e != std::string_view::npos) {
+        std::string_view written = number.substr(e + 1);
+        if (written.front() == '+')
+            written.remove_prefix(1);
+        if (std::from_chars(written.data(), written.data() + written.size(), exponent).ec != std::errc())
+            return written.front() == '-';
+    }
+    const std::string_view mantissa = number.substr(0, e);
+    const size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const size_t first = mantissa.find_first_of("123456789");
+    if (first == std::string_view::npos)
+        return true;
+    const long long place = first < point ? static_cast<long long>(point - first - 1)
+                                          : -static_cast<long long>(first - point);
+    return place + exponent < 0;
+}
+
+class Handler {
+public:
+    explicit Handler(qsizetype expectedTasks) { m_parsed.archive.items.reserve(expectedTasks); }
+
+    std::optional<QString> failure;
+    ParsedArchive take() { return std::move(m_parsed); }
+
+    // RapidJSON's events; returning false stops the parse.
+    bool Null() { return scalar({Scalar::Kind::null}); }
+    bool Bool(bool) { return scalar({Scalar::Kind::boolean}); }
+    bool Int(int i) { return scalar({Scalar::Kind::number, double(i), i}); }
+    bool Uint(unsigned u) { return scalar({Scalar::Kind::number, double(u), u}); }
+    bool Int64(int64_t i) { return scalar({Scalar::Kind::number, double(i), i}); }
+    bool Uint64(uint64_t u)
+    {
+        const bool fits = u <= uint64_t(std::numeric_limits<qint64>::max());
+        return scalar({Scalar::Kind::number, double(u), fits ? std::optional<qint64>(qint64(u)) : std::nullopt});
+    }
+    bool Double(double d)
+    {
+        // 2.0 is as much an integer as 2; 1e300 doesn't fit one.
+        const bool fits = std::fabs(d) < 9.2e18 && d == std::trunc(d);
+        return scalar({Scalar::Kind::number, d, fits ? std::optional<qint64>(qint64(d)) : std::nullopt});
+    }
+    // Numbers arrive as their text and are converted here by std::from_chars, which rounds
+    // exactly: RapidJSON 1.1's own exact conversion passes zero to __builtin_clzll for a zero
+    // with an exponent, such as 0e54 (undefined behaviour, found by fuzzing).
+    bool RawNumber(const char *chars, rapidjson::SizeType length, bool)
+    {
+        const char *end = chars + length;
+        if (std::none_of(chars, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
+            int64_t whole = 0;
+            if (std::from_chars(chars, end, whole).ec == std::errc())
+                return Int64(whole);
+        }
+        double number = 0;
+        const auto [stop, error] = std::from_chars(chars, end, number);
+        if (error == std::errc::result_out_of_range && isTiny({chars, length}))
+            return Double(chars[0] == '-' ? -0.0 : 0.0);
+        if (error != std::errc() || stop != end)
+            return fail(QStringLiteral("the number %1 is too large").arg(QLatin1String(chars, qsizetype(length))));
+        return Double(number);
+    }
+    bool String(const char *chars, rapidjson::SizeType length, bool)
+    {
+        return scalar({Scalar::Kind::string, 0, std::nullopt, {chars, length}});
+    }
+    bool StartObject() { return container(false); }
+    bool StartArray() { return container(true); }
+    bool Key(const char *chars, rapidjson::SizeType length, bool);
+    bool EndObject(rapidjson::SizeType);
+    bool EndArray(rapidjson::SizeType);
+
+private:
+    // Where the parse is: the state says which container we are in; `m_field` which key's
+    // value comes next inside the archive or a task.
+    enum class State { root, archive, items, task, boardOrder, done };
+
+    bool scalar(const Scalar &value);
+    bool container(bool array);
+    bool assignArchive(const Scalar &value);
+    bool assignTask(const Scalar &value);
+    bool finishTask();
+    bool finishArchive();
+    QString inTask() const { return QStringLiteral(" in task %1").arg(m_parsed.archive.items.size() + 1); }
+    QString entry() const
+    {
+        return QStringLiteral("entry %1 of \"boardOrder\"").arg(m_parsed.archive.boardOrder->size() + 1);
+    }
+    QString wrongType(Field field) const;
+    bool fail(const QString &reason)
+    {
+        failure = reason;
+        return false;
+    }
+
+    ParsedArchive m_parsed;
+    State m_state = State::root;
+    Field m_field = none;
+    unsigned m_archiveKeys = 0;  // keys seen in the archive object
+    unsigned m_taskKeys = 0;     // keys seen in the current task
+    int m_skipDepth = 0;         // levels inside a value nobody reads
+    TodoItem m_task;
+};
+
+QString Handler::wrongType(Field field) const
+{
+    switch (field) {
+    case version:
+        return QStringLiteral("\"version\" is not an integer");
+    case items:
+        return QStringLiteral("\"items\" is not an array");
+    case boardOrder:
+        return QStringLiteral("\"boardOrder\" is not an array");
+    case id:
+        return QStringLiteral("\"id\"%1 is not a string").arg(inTask());
+    case text:
+        return QStringLiteral("\"text\" is not a string%1").arg(inTask());
+    case priority:
+        return QStringLiteral("\"priority\" is not low, normal or high%1").arg(inTask());
+    case createdAt:
+        return QStringLiteral("\"createdAt\" is not a number%1").arg(inTask());
+    case dueAt:
+        return QStringLiteral("\"dueAt\" is not a number%1").arg(inTask());
+    case completedAt:
+        return QStringLiteral("\"completedAt\" is not a number%1").arg(inTask());
+    case none:
+    case ignored:
+        break;
+    }
+    return QStringLiteral("unexpected value");
+}
+
+bool Handler::scalar(const Scalar &value)
+{
+    if (m_skipDepth > 0)
+        return true;
+    switch (m_state) {
+    case State::root:
+        return fail(QStringLiteral("the file does not hold a JSON object"));
+    case State::archive:
+        return assignArchive(value);
+    case State::task:
+        return assignTask(value);
+    case State::items:
+        return fail(QStringLiteral("not an object%1").arg(inTask()));
+    case State::boardOrder: {
+        if (value.kind != Scalar::Kind::string)
+            return fail(entry() + QStringLiteral(" is not a string"));
+        const auto uuid = Uuid::fromCanonical(value.text);
+        if (!uuid)
+            return fail(entry() + QStringLiteral(" is not a UUID"));
+        m_parsed.archive.boardOrder->append(*uuid);
+        return true;
+    }
+    case State::done:
+        break;
+    }
+    return fail(QStringLiteral("unexpected value"));
+}
+
+bool Handler::container(bool array)
+{
+    if (m_skipDepth > 0) {
+        ++m_skipDepth;
+        return true;
+    }
+    switch (m_state) {
+    case State::root:
+        if (array)
+            return fail(QStringLiteral("the file does not hold a JSON object"));
+        m_state = State::archive;
+        return true;
+    case State::items:
+        if (array)
+            return fail(QStringLiteral("not an object%1").arg(inTask()));
+        m_task = TodoItem{};
+        m_taskKeys = 0;
+        m_state = State::task;
+        return true;
+    case State::boardOrder:
+        return fail(entry() + QStringLiteral(" is not a string"));
+    case State::archive:
+    case State::task:
+        if (m_field == ignored) {
+            m_skipDepth = 1;
+            return true;
+        }
+        if (array && m_field == items) {
+            m_state = State::items;
+            return true;
+        }
+        if (array && m_field == boardOrder) {
+            m_parsed.archive.boardOrder.emplace();
+            m_state = State::boardOrder;
+            return true;
+        }
+        return fail(wrongType(m_field));
+    case State::done:
+        break;
+    }
+    return fail(QStringLiteral("unexpected value"));
+}
+
+bool Handler::Key(const char *chars, rapidjson::SizeType length, bool)
+{
+    if (m_skipDepth > 0)
+        return true;
+    const std::string_view key(chars, length);
+    // Of a key given twice only the first counts.
+    unsigned &seen = m_state == State::task ? m_taskKeys : m_archiveKeys;
+    const Field field = m_state == State::task ? taskField(key) : archiveField(key);
+    m_field = (seen & field) ? ignored : field;
+    seen |= field;
+    return true;
+}
+
+bool Handler::assignArchive(const Scalar &value)
+{
+    switch (m_field) {
+    case version:
+        if (!value.whole)
+            return fail(wrongType(version));
+        m_parsed.version = *value.whole;
+        return true;
+    case boardOrder:
+        // Written by no version, but null reads as no board order.
+        if (value.kind == Scalar::Kind::null) {
+            m_archiveKeys &= ~unsigned(boardOrder);
+            return true;
+        }
+        return fail(wrongType(boardOrder));
+    case ignored:
+        return true;
+    default:
+        return fail(wrongType(m_field));
+    }
+}
+
+bool Handler::assignTask(const Scalar &value)
+{
+    const bool isNumber = value.kind == Scalar::Kind::number;
+    switch (m_field) {
+    case id: {
+        if (value.kind != Scalar::Kind::string)
+            return fail(wrongType(id));
+        const auto uuid = Uuid::fromCanonical(value.text);
+        if (!uuid)
+            return fail(QStringLiteral("\"id\"%1 is not a UUID").arg(inTask()));
+        m_task.id = *uuid;
+        return true;
+    }
+    case text:
+        if (value.kind != Scalar::Kind::string)
+            return fail(wrongType(text));
+        m_task.text = QString::fromUtf8(value.text.data(), static_cast<qsizetype>(value.text.size()));
+        return true;
+    case priority:
+        if (value.text == "low" && value.kind == Scalar::Kind::string)
+            m_task.priority = TodoPriority::low;
+        else if (value.text == "normal" && value.kind == Scalar::Kind::string)
+            m_task.priority = TodoPriority::normal;
+        else if (value.text == "high" && value.kind == Scalar::Kind::string)
+            m_task.priority = TodoPriority::high;
+        else
+            return fail(wrongType(priority));
+        return true;
+    case createdAt:
+        if (!isNumber)
+            return fail(wrongType(createdAt));
+        m_task.createdAt = instantFromSeconds(value.number / 1000.0);
+        return true;
+    case dueAt:
+    case completedAt: {
+        if (!isNumber && value.kind != Scalar::Kind::null)
+            return fail(wrongType(m_field));
+        auto &instant = m_field == dueAt ? m_task.dueAt : m_task.completedAt;
+        instant = isNumber ? std::optional(instantFromSeconds(value.number / 1000.0)) : std::nullopt;
+        return true;
+    }
+    case ignored:
+        return true;
+    default:
+        return fail(wrongType(m_field));
+    }
+}
+
+bool Handler::finishTask()
+{
+    for (const auto &[field, key] : {std::pair{id, "id"}, {text, "text"}, {priority, "priority"}, {createdAt, "createdAt"}}) {
+        if (!(m_taskKeys & field))
+            return fail(QStringLiteral("missing key %1%2").arg(quoted(key), inTask()));
+    }
+    m_parsed.archive.items.append(std::move(m_task));
+    m_state = State::items;
+    return true;
+}
+
+bool Handler::finishArchive()
+{
+    for (const auto &[field, key] : {std::pair{version, "version"}, {items, "items"}}) {
+        if (!(m_archiveKeys & field))
+            return fail(QStringLiteral("missing key %1").arg(quoted(key)));
+    }
+    m_state = State::done;
+    return true;
+}
+
+bool Handler::EndObject(rapidjson::SizeType)
+{
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return true;
+    }
+    return m_state == State::task ? finishTask() : finishArchive();
+}
+
+bool Handler::EndArray(rapidjson::SizeType)
+{
+    if (m_skipDepth > 0) {
+        --m_skipDepth;
+        return true;
+    }
+    m_state = State::archive;
+    return true;
+}
+
+// A task takes some 200 bytes in the file; reserving by that spares the list its regrowth.
+constexpr qsizetype bytesPerTask = 200;
+
+} // namespace
+
+ParsedArchive parseArchive(const QByteArray &bytes)
+{
+    // Checked as a whole up front: several times faster than RapidJSON's check per string.
+    if (!Utf8::isValid(bytes))
+        throw StorageError::read(QStringLiteral("not valid UTF-8"));
+    // JSON has no place for a raw NUL byte; ruling it out lets the parser take the
+    // NUL-terminated text, the form its fast string scanning works on.
+    if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
+        throw StorageError::read(QStringLiteral("not valid JSON at byte %1: a NUL byte").arg(nul));
+
+    Handler handler(bytes.size() / bytesPerTask);
+    rapidjson::Reader reader;
+    rapidjson::StringStream stream(bytes.constData());
+    // Iterative parsing keeps the stack flat however deeply a hostile file nests; numbers
+    // come as text to RawNumber, which reads every instant back exactly as it was written.
+    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
+    reader.Parse<flags>(stream, handler);
+    if (handler.failure)
+        throw StorageError::read(*handler.failure);
+    if (reader.HasParseError()) {
+        throw StorageError::read(QStringLiteral("not valid JSON at byte %1: %2")
+                                     .arg(reader.GetErrorOffset())
+                                     .arg(QLatin1String(rapidjson::GetParseError_En(reader.GetParseErrorCode()))));
+    }
+    return handler.take();
+}

@@ -1,0 +1,409 @@
+#include "Language/NoteLanguage.h"
+#include "board/NoteView.h"
+#include "TodoStore.h"
+#include "window/WindowState.h"
+
+#include <QCoreApplication>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <unicode/timezone.h>
+
+namespace {
+
+// Everything a NoteView stands on, over a fresh data directory and settings file.
+struct Fixture {
+    QTemporaryDir dir;
+    QSettings settings{dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat};
+    TodoStore store{dir.path()};
+    WindowState windowState{settings};
+    NoteLanguage language{settings, [] { return QStringList{QStringLiteral("zh-Hans-CN")}; }};
+    NoteView view{store, windowState, language};
+
+    Fixture() { language.setSelection(LanguageChoice::zhHans); }
+
+    QString add(const QString &text)
+    {
+        const QUuid id = store.add(text, TodoPriority::normal, std::nullopt).id;
+        // The view reads the store once the change is announced and done.
+        QCoreApplication::processEvents();
+        return id.toString(QUuid::WithoutBraces).toUpper();
+    }
+
+    QStringList shownTexts()
+    {
+        QStringList texts;
+        for (int row = 0; row < view.tasks()->rowCount(); ++row)
+            texts.append(view.tasks()->index(row).data(TaskListModel::TextRole).toString());
+        return texts;
+    }
+};
+
+} // namespace
+
+class TestNoteView : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase()
+    {
+        icu::TimeZone::adoptDefault(icu::TimeZone::createTimeZone("Asia/Shanghai"));
+    }
+
+    void quickAddStoresTheTypedTaskWithItsDeadline()
+    {
+        Fixture f;
+        QSignalSpy draftChanged(&f.view, &NoteView::quickDraftChanged);
+        f.view.setQuickText(QStringLiteral("明天下午3点交报告"));
+        QVERIFY(f.view.quickHasDeadline());
+        QVERIFY(f.view.quickHint().startsWith(QStringLiteral("识别到截止时间：")));
+        QVERIFY(f.view.quickHint().size() > QStringLiteral("识别到截止时间：").size());
+        QVERIFY(!draftChanged.isEmpty());
+        const Instant recognised = f.view.quickDraft().deadline();
+
+        f.view.addQuick();
+        QCOMPARE(f.view.error(), QString());
+        QCOMPARE(f.store.items().size(), 1);
+        const TodoItem stored = f.store.items().first();
+        QCOMPARE(stored.text, QStringLiteral("明天下午3点交报告"));
+        QCOMPARE(stored.priority, TodoPriority::normal);
+        QCOMPARE(stored.dueAt, std::optional<Instant>(recognised));
+
+        QCOMPARE(f.view.quickText(), QString());
+        QVERIFY(!f.view.quickHasDeadline());
+        QCOMPARE(f.view.quickHint(), QString());
+        QVERIFY(f.view.typing());
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("明天下午3点交报告")});
+        QCOMPARE(f.view.count(), 1);
+    }
+
+    void quickAddPutsTheNewTaskOnTop()
+    {
+        Fixture f;
+        f.add(QStringLiteral("first"));
+        f.view.setQuickText(QStringLiteral("  second  "));
+        f.view.addQuick();
+        QCOMPARE(f.shownTexts(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
+    }
+
+    void blankQuickAddOnlyFocusesTheField_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::newRow("empty") << QString();
+        QTest::newRow("spaces") << QStringLiteral("   ");
+        QTest::newRow("line breaks and tabs") << QStringLiteral("\n\t \n");
+    }
+
+    void blankQuickAddOnlyFocusesTheField()
+    {
+        QFETCH(QString, text);
+        Fixture f;
+        f.view.setQuickText(text);
+        f.view.addQuick();
+        QVERIFY(f.store.items().isEmpty());
+        QCOMPARE(f.view.error(), QString());
+        QVERIFY(f.view.typing());
+        QCOMPARE(f.view.quickText(), text);
+    }
+
+    void visibleTasksAndCounts_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<int>("filter");
+        QTest::addColumn<QStringList>("shown");
+        QTest::addColumn<int>("count");
+        QTest::newRow("board shows open tasks in board order")
+            << false << int(NoteView::Filter::all) << QStringList{"c", "a"} << 2;
+        QTest::newRow("history all, newest first") << true << int(NoteView::Filter::all) << QStringList{"c", "b", "a"} << 3;
+        QTest::newRow("history open only; count stays all")
+            << true << int(NoteView::Filter::pending) << QStringList{"c", "a"} << 3;
+        QTest::newRow("history done only; count stays all")
+            << true << int(NoteView::Filter::complete) << QStringList{"b"} << 3;
+    }
+
+    void visibleTasksAndCounts()
+    {
+        QFETCH(bool, history);
+        QFETCH(int, filter);
+        QFETCH(QStringList, shown);
+        QFETCH(int, count);
+        Fixture f;
+        f.add(QStringLiteral("a"));
+        const QString b = f.add(QStringLiteral("b"));
+        f.add(QStringLiteral("c"));
+        f.view.toggle(b);
+        f.view.setFilter(NoteView::Filter(filter));
+        f.view.setTab(history ? NoteView::Tab::history : NoteView::Tab::board);
+        QCOMPARE(f.shownTexts(), shown);
+        QCOMPARE(f.view.count(), count);
+        QVERIFY(!f.view.reorderable() || !history);
+    }
+
+    void filterSurvivesATripToTheBoard()
+    {
+        Fixture f;
+        f.view.setTab(NoteView::Tab::history);
+        f.view.setFilter(NoteView::Filter::complete);
+        f.view.setTab(NoteView::Tab::board);
+        f.view.setTab(NoteView::Tab::history);
+        QCOMPARE(f.view.filter(), NoteView::Filter::complete);
+    }
+
+    void emptyStateKeys_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<int>("tasks");
+        QTest::addColumn<bool>("allDone");
+        QTest::addColumn<QString>("key");
+        QTest::newRow("board of a new user") << false << 0 << false << QStringLiteral("记下第一件小事");
+        QTest::newRow("board with everything done") << false << 2 << true << QStringLiteral("待办都完成了");
+        QTest::newRow("history without any task") << true << 0 << false << QStringLiteral("还没有这样的记录");
+        QTest::newRow("board with open tasks has no empty state") << false << 1 << false << QString();
+    }
+
+    void emptyStateKeys()
+    {
+        QFETCH(bool, history);
+        QFETCH(int, tasks);
+        QFETCH(bool, allDone);
+        QFETCH(QString, key);
+        Fixture f;
+        for (int i = 0; i < tasks; ++i) {
+            const QString id = f.add(QStringLiteral("task %1").arg(i));
+            if (allDone)
+                f.view.toggle(id);
+        }
+        f.view.setTab(history ? NoteView::Tab::history : NoteView::Tab::board);
+        if (key.isEmpty())
+            QVERIFY(f.view.tasks()->rowCount() > 0);
+        else
+            QCOMPARE(f.view.emptyKey(), key);
+    }
+
+    void completionShowsTheBannerUntilTheDelayPasses()
+    {
+        Fixture f;
+        f.view.setUndoDelay(std::chrono::milliseconds(150));
+        const QString a = f.add(QStringLiteral("a"));
+        const QString b = f.add(QStringLiteral("b"));
+        f.view.toggle(a);
+        QCOMPARE(f.view.lastCompletedText(), a);
+        QVERIFY(f.view.showsUndoBanner());
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("b")});
+
+        // A second completion restarts the delay for the newer task.
+        QTest::qWait(100);
+        f.view.toggle(b);
+        QCOMPARE(f.view.lastCompletedText(), b);
+        QTest::qWait(100);
+        QCOMPARE(f.view.lastCompletedText(), b);
+        QTRY_COMPARE_WITH_TIMEOUT(f.view.lastCompletedText(), QString(), 2000);
+        QVERIFY(!f.view.showsUndoBanner());
+    }
+
+    void undoReopensTheTaskCompletedLast()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        const QString b = f.add(QStringLiteral("b"));
+        f.view.toggle(a);
+        f.view.toggle(b);
+        f.view.undo();
+        QCOMPARE(f.view.lastCompletedText(), QString());
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("b")});
+        QVERIFY(f.store.items().at(0).id == QUuid::fromString(b) && !f.store.items().at(0).isCompleted());
+        QVERIFY(f.store.items().at(1).isCompleted());
+    }
+
+    void reopeningAnyTaskClearsTheBanner()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        const QString b = f.add(QStringLiteral("b"));
+        f.view.toggle(a);
+        f.view.setTab(NoteView::Tab::history);
+        QVERIFY(!f.view.showsUndoBanner());
+        f.view.toggle(b);
+        QCOMPARE(f.view.lastCompletedText(), b);
+        f.view.toggle(a);
+        QCOMPARE(f.view.lastCompletedText(), QString());
+        f.view.setTab(NoteView::Tab::board);
+        QVERIFY(!f.view.showsUndoBanner());
+    }
+
+    void bannerWaitsOnTheBoardWhileTheHistoryIsShown()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        f.view.toggle(a);
+        f.view.setTab(NoteView::Tab::history);
+        QVERIFY(!f.view.showsUndoBanner());
+        f.view.setTab(NoteView::Tab::board);
+        QVERIFY(f.view.showsUndoBanner());
+    }
+
+    void menuCommandsAreIgnoredWhileTheEditorIsOpen()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        f.view.edit(a);
+        QVERIFY(f.view.editorOpen());
+        const QUuid identity = f.view.editor()->identity();
+        f.view.history();
+        QCOMPARE(f.view.tab(), NoteView::Tab::board);
+        f.view.newNote();
+        QCOMPARE(f.view.editor()->identity(), identity);
+        QCOMPARE(f.view.editor()->id(), std::optional<QUuid>(QUuid::fromString(a)));
+        f.view.cancelEditor();
+        f.view.history();
+        QCOMPARE(f.view.tab(), NoteView::Tab::history);
+        f.view.home();
+        QCOMPARE(f.view.tab(), NoteView::Tab::board);
+    }
+
+    void newTaskCommandOpensTheEditorOnTheQuickDraft()
+    {
+        Fixture f;
+        f.view.setTab(NoteView::Tab::history);
+        f.view.setTyping(true);
+        f.view.setQuickText(QStringLiteral("明天买牛奶"));
+        f.view.newNote();
+        QCOMPARE(f.view.tab(), NoteView::Tab::board);
+        QVERIFY(!f.view.typing());
+        QVERIFY(f.view.editorOpen());
+        QCOMPARE(f.view.editor()->text(), QStringLiteral("明天买牛奶"));
+        QVERIFY(f.view.editor()->hasDeadline());
+        QVERIFY(f.view.editor()->identity() != QUuid());
+        QCOMPARE(f.view.quickText(), QStringLiteral("明天买牛奶"));
+    }
+
+    void failedSaveKeepsTheEditorAndTheQuickText()
+    {
+        Fixture f;
+        f.view.setQuickText(QStringLiteral("x"));
+        f.view.openQuickEditor();
+        NoteDraft draft = *f.view.editor();
+        draft.setText(QStringLiteral("   "));
+        QSignalSpy errors(&f.view, &NoteView::errorChanged);
+        f.view.save(draft);
+        QCOMPARE(errors.size(), 1);
+        QCOMPARE(f.view.error(), f.language.t(QStringLiteral("请先写下待办内容。")));
+        QVERIFY(f.view.editorOpen());
+        QCOMPARE(f.view.quickText(), QStringLiteral("x"));
+        f.view.dismissError();
+        QCOMPARE(f.view.error(), QString());
+
+        draft.setText(QStringLiteral("写周报"));
+        f.view.save(draft);
+        QVERIFY(!f.view.editorOpen());
+        QCOMPARE(f.view.quickText(), QString());
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("写周报")});
+    }
+
+    void savingAnExistingTaskLeavesTheQuickTextAlone()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        f.view.setQuickText(QStringLiteral("typing"));
+        f.view.edit(a);
+        NoteDraft draft = *f.view.editor();
+        draft.setText(QStringLiteral("a, edited"));
+        draft.setPriority(TodoPriority::high);
+        f.view.save(draft);
+        QVERIFY(!f.view.editorOpen());
+        QCOMPARE(f.view.quickText(), QStringLiteral("typing"));
+        QCOMPARE(f.store.items().first().text, QStringLiteral("a, edited"));
+        QCOMPARE(f.store.items().first().priority, TodoPriority::high);
+    }
+
+    void movesFollowTheVisibleOrder_data()
+    {
+        QTest::addColumn<QString>("move");
+        QTest::addColumn<QString>("task");
+        QTest::addColumn<QStringList>("order");
+        QTest::newRow("middle up") << "up" << "b" << QStringList{"b", "c", "a"};
+        QTest::newRow("middle down") << "down" << "b" << QStringList{"c", "a", "b"};
+        QTest::newRow("first cannot go up") << "up" << "c" << QStringList{"c", "b", "a"};
+        QTest::newRow("last cannot go down") << "down" << "a" << QStringList{"c", "b", "a"};
+    }
+
+    void movesFollowTheVisibleOrder()
+    {
+        QFETCH(QString, move);
+        QFETCH(QString, task);
+        QFETCH(QStringList, order);
+        Fixture f;
+        QHash<QString, QString> ids;
+        for (const QString &text : {QStringLiteral("a"), QStringLiteral("b"), QStringLiteral("c")})
+            ids[text] = f.add(text);
+        QVERIFY(f.view.reorderable());
+        if (move == QLatin1String("up"))
+            f.view.moveUp(ids[task]);
+        else
+            f.view.moveDown(ids[task]);
+        QCOMPARE(f.shownTexts(), order);
+        QCOMPARE(f.view.error(), QString());
+    }
+
+    void dropMovesBeforeOrAfterTheTarget()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        f.add(QStringLiteral("b"));
+        const QString c = f.add(QStringLiteral("c"));
+        f.view.move(c, a, true);
+        QCOMPARE(f.shownTexts(), (QStringList{"b", "a", "c"}));
+        f.view.move(c, a, false);
+        QCOMPARE(f.shownTexts(), (QStringList{"b", "c", "a"}));
+        f.view.move(QStringLiteral("not a uuid"), a, false);
+        QCOMPARE(f.shownTexts(), (QStringList{"b", "c", "a"}));
+    }
+
+    void listFollowsChangesMadeStraightInTheStore()
+    {
+        Fixture f;
+        f.store.add(QStringLiteral("from elsewhere"), TodoPriority::low, std::nullopt);
+        QCOMPARE(f.view.tasks()->rowCount(), 0);
+        QTRY_COMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
+    }
+
+    void dueSoonMeansLessThanADay_data()
+    {
+        QTest::addColumn<double>("left");
+        QTest::addColumn<bool>("soon");
+        QTest::newRow("23 h 59 min left") << 86340.0 << true;
+        QTest::newRow("exactly 24 h left") << 86400.0 << false;
+        QTest::newRow("two days left") << 172800.0 << false;
+        QTest::newRow("overdue") << -60.0 << true;
+    }
+
+    void dueSoonMeansLessThanADay()
+    {
+        QFETCH(double, left);
+        QFETCH(bool, soon);
+        QCOMPARE(NoteView::dueSoon(1'700'000'000 + left, 1'700'000'000), soon);
+    }
+
+    void languageChangeRewordsTheHint()
+    {
+        Fixture f;
+        QSignalSpy words(&f.view, &NoteView::wordsChanged);
+        f.view.setQuickText(QStringLiteral("明天交报告"));
+        f.language.setSelection(LanguageChoice::en);
+        QCOMPARE(words.size(), 1);
+        QVERIFY(f.view.quickHint().startsWith(QStringLiteral("Detected due date: ")));
+    }
+
+    void tabSwitchTakesTheFocusAway()
+    {
+        Fixture f;
+        f.view.setTyping(true);
+        f.view.setTab(NoteView::Tab::history);
+        QVERIFY(!f.view.typing());
+        QCOMPARE(f.view.titleKey(), QStringLiteral("历史记录"));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestNoteView)
+#include "TestNoteView.moc"
