@@ -54,7 +54,7 @@ private slots:
         Fixture f;
         QSignalSpy draftChanged(f.view.quickAdd(), &QuickAddModel::draftChanged);
         f.view.quickAdd()->setText(QStringLiteral("明天下午3点交报告"));
-        QVERIFY(f.view.quickHasDeadline());
+        QVERIFY(f.view.quickAdd()->hasDeadline());
         QVERIFY(f.view.quickAdd()->hint().startsWith(QStringLiteral("识别到截止时间：")));
         QVERIFY(f.view.quickAdd()->hint().size() > QStringLiteral("识别到截止时间：").size());
         QVERIFY(!draftChanged.isEmpty());
@@ -69,7 +69,7 @@ private slots:
         QCOMPARE(stored.dueAt, std::optional<Instant>(recognised));
 
         QCOMPARE(f.view.quickAdd()->text(), QString());
-        QVERIFY(!f.view.quickHasDeadline());
+        QVERIFY(!f.view.quickAdd()->hasDeadline());
         QCOMPARE(f.view.quickAdd()->hint(), QString());
         QVERIFY(f.view.quickAdd()->typing());
         QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("明天下午3点交报告")});
@@ -387,8 +387,7 @@ private slots:
     {
         Fixture f;
         f.store.add(QStringLiteral("from elsewhere"), TodoPriority::low, std::nullopt);
-        QCOMPARE(f.view.tasks()->rowCount(), 0);
-        QTRY_COMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
     }
 
     void dueSoonMeansLessThanADay_data()

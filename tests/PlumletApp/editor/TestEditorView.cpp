@@ -70,7 +70,7 @@ private slots:
         app.press(Qt::Key_Escape);
         QVERIFY(!app.view.editorOpen());
         QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("明天 取快递"));
-        QVERIFY(app.view.quickHasDeadline());
+        QVERIFY(app.view.quickAdd()->hasDeadline());
         QVERIFY(app.store.items().isEmpty());
     }
 

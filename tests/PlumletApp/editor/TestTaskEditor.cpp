@@ -180,7 +180,7 @@ private slots:
         board.view.cancelEditor();
         QVERIFY(!board.view.editorOpen());
         QCOMPARE(board.view.quickAdd()->text(), QStringLiteral("明天 取快递"));
-        QVERIFY(board.view.quickHasDeadline());
+        QVERIFY(board.view.quickAdd()->hasDeadline());
     }
 };
 

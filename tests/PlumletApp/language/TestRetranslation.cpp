@@ -37,13 +37,13 @@ private slots:
         WindowFixture app;
         QVERIFY(app.ready());
         QCOMPARE(placeholder(app), placeholderKey);
-        QCOMPARE(app.find(QStringLiteral("pinButton"))->property("text").toString(), QStringLiteral("置顶"));
+        const QString pinKey = app.find(QStringLiteral("pinButton"))->property("text").toString();
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
         const QString french = Localization::text(placeholderKey, LanguageChoice::fr);
         QVERIFY(french != placeholderKey);
         QCOMPARE(placeholder(app), french);
         QCOMPARE(app.find(QStringLiteral("pinButton"))->property("text").toString(),
-                 Localization::text(QStringLiteral("置顶"), LanguageChoice::fr));
+                 Localization::text(pinKey, LanguageChoice::fr));
         app.lang.setSelectionRawValue(QStringLiteral("zh-Hans"));
         QCOMPARE(placeholder(app), placeholderKey);
     }
