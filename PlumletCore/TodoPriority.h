@@ -1,10 +1,23 @@
 #pragma once
 
+// A task's priority and the raw text it is stored as.
+
+#include <QObject>
 #include <QString>
 #include <array>
 #include <optional>
 
-enum class TodoPriority { low, normal, high };
+namespace Todo {
+Q_NAMESPACE
+
+// Registered with the meta-object system, so a priority travels through QVariant and QML
+// as itself rather than as its raw text.
+enum class Priority { low, normal, high };
+Q_ENUM_NS(Priority)
+
+} // namespace Todo
+
+using TodoPriority = Todo::Priority;
 
 namespace Priority {
 

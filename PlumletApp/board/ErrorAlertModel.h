@@ -18,7 +18,7 @@ class ErrorAlertModel : public QObject {
 public:
     explicit ErrorAlertModel(NoteLanguage &language, QObject *parent = nullptr);
 
-    QString text() const { return m_text; }
+    QString text() const;
     Q_INVOKABLE void dismiss();
     void report(const std::exception &error);
 
@@ -39,6 +39,5 @@ signals:
     void textChanged();
 
 private:
-    NoteLanguage &m_language;
-    QString m_text;
+    const char *m_key = nullptr; // the catalogue key of the line on show
 };

@@ -47,7 +47,7 @@ NoteView::NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &lan
 QString NoteView::loadIssue() const
 {
     const auto &issue = m_store.loadIssue();
-    return issue ? m_language.error(*issue) : QString();
+    return issue ? tr(NoteLanguage::errorKey(*issue)) : QString();
 }
 
 int NoteView::count() const

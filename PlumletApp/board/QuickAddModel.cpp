@@ -2,6 +2,7 @@
 
 #include "board/ErrorAlertModel.h"
 #include "Language/NoteLanguage.h"
+#include "language/Wording.h"
 #include "TodoStore.h"
 
 QuickAddModel::QuickAddModel(TodoStore &store, ErrorAlertModel &alert, NoteLanguage &language, Clock clock,
@@ -17,7 +18,7 @@ QString QuickAddModel::hint() const
 {
     if (!m_draft.hasDeadline())
         return QString();
-    return m_language.format(QStringLiteral("识别到截止时间：%@"), m_language.date(m_draft.deadline(), true));
+    return Wording::format(tr("识别到截止时间：%@"), m_language.date(m_draft.deadline(), true));
 }
 
 void QuickAddModel::setText(const QString &text)

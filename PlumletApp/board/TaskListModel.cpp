@@ -1,16 +1,9 @@
 #include "board/TaskListModel.h"
 
-#include "Uuid.h"
-
 #include <QSet>
 #include <algorithm>
 
 namespace {
-
-QString uuidText(const QUuid &id)
-{
-    return QString::fromLatin1(Uuid::canonicalText(id));
-}
 
 QSet<QUuid> idsOf(const QList<TodoItem> &items)
 {
@@ -65,23 +58,10 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
         return {};
     const TodoItem &item = m_items[index.row()];
     switch (role) {
-    case IdRole:
-        return uuidText(item.id);
     case Qt::DisplayRole:
-    case TextRole:
         return item.text;
-    case PriorityRole:
-        return Priority::rawValue(item.priority);
-    case CreatedAtRole:
-        return secondsSince1970(item.createdAt);
-    case HasDueRole:
-        return item.dueAt.has_value();
-    case DueAtRole:
-        return item.dueAt ? secondsSince1970(*item.dueAt) : 0.0;
-    case CompletedRole:
-        return item.isCompleted();
-    case CompletedAtRole:
-        return item.completedAt ? secondsSince1970(*item.completedAt) : 0.0;
+    case TaskRole:
+        return QVariant::fromValue(Task(item));
     default:
         return {};
     }
@@ -89,9 +69,7 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
 
 QHash<int, QByteArray> TaskListModel::roleNames() const
 {
-    return {{IdRole, "taskId"},         {TextRole, "text"},       {PriorityRole, "priority"},
-            {CreatedAtRole, "createdAt"}, {HasDueRole, "hasDue"},   {DueAtRole, "dueAt"},
-            {CompletedRole, "completed"}, {CompletedAtRole, "completedAt"}};
+    return {{TaskRole, "task"}};
 }
 
 void TaskListModel::setItems(const QList<TodoItem> &items)

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "TodoItem.h"
+#include "board/Task.h"
 
 #include <QAbstractListModel>
 #include <QList>
@@ -15,15 +15,9 @@ class TaskListModel : public QAbstractListModel {
     QML_UNCREATABLE("TaskListModel belongs to NoteView")
 
 public:
+    // Each row is one Task under "task"; the display role holds its text.
     enum Role {
-        IdRole = Qt::UserRole + 1,
-        TextRole,
-        PriorityRole,
-        CreatedAtRole,
-        HasDueRole,
-        DueAtRole,
-        CompletedRole,
-        CompletedAtRole,
+        TaskRole = Qt::UserRole + 1,
     };
     Q_ENUM(Role)
 

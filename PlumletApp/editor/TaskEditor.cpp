@@ -1,23 +1,8 @@
 #include "editor/TaskEditor.h"
 
+#include "board/Task.h"
+
 #include <QVariantMap>
-
-namespace {
-
-QString priorityKey(TodoPriority priority)
-{
-    switch (priority) {
-    case TodoPriority::low:
-        return QStringLiteral("低优先");
-    case TodoPriority::normal:
-        return QStringLiteral("普通");
-    case TodoPriority::high:
-        return QStringLiteral("高优先");
-    }
-    return QStringLiteral("普通");
-}
-
-} // namespace
 
 TaskEditor::TaskEditor(NoteDraft draft, QObject *parent) : QObject(parent), m_draft(std::move(draft)) {}
 
@@ -34,17 +19,11 @@ void TaskEditor::setText(const QString &text)
     emit changed();
 }
 
-QString TaskEditor::priority() const
+void TaskEditor::setPriority(TodoPriority priority)
 {
-    return Priority::rawValue(m_draft.priority());
-}
-
-void TaskEditor::setPriority(const QString &rawValue)
-{
-    const std::optional<TodoPriority> priority = Priority::fromRawValue(rawValue);
-    if (!priority || *priority == m_draft.priority())
+    if (priority == m_draft.priority())
         return;
-    m_draft.setPriority(*priority);
+    m_draft.setPriority(priority);
     emit changed();
 }
 
@@ -52,8 +31,9 @@ QVariantList TaskEditor::priorities()
 {
     QVariantList list;
     for (TodoPriority priority : Priority::allCases) {
-        list.append(QVariantMap{{QStringLiteral("priority"), Priority::rawValue(priority)},
-                                {QStringLiteral("key"), priorityKey(priority)}});
+        list.append(QVariantMap{{QStringLiteral("priority"), QVariant::fromValue(priority)},
+                                {QStringLiteral("name"), Priority::rawValue(priority)},
+                                {QStringLiteral("key"), Task::priorityKey(priority)}});
     }
     return list;
 }

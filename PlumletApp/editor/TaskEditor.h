@@ -16,7 +16,7 @@ class TaskEditor : public QObject {
     Q_PROPERTY(bool isNew READ isNew CONSTANT)
     Q_PROPERTY(QString titleKey READ titleKey CONSTANT)
     Q_PROPERTY(QString text READ text NOTIFY changed)
-    Q_PROPERTY(QString priority READ priority WRITE setPriority NOTIFY changed)
+    Q_PROPERTY(Todo::Priority priority READ priority WRITE setPriority NOTIFY changed)
     Q_PROPERTY(QVariantList priorities READ priorities CONSTANT)
     Q_PROPERTY(bool hasDeadline READ hasDeadline WRITE setHasDeadline NOTIFY changed)
     Q_PROPERTY(double deadline READ deadline WRITE setDeadline NOTIFY changed)
@@ -36,9 +36,10 @@ public:
     QString titleKey() const;
     QString text() const { return m_draft.text(); }
     Q_INVOKABLE void setText(const QString &text);
-    QString priority() const;
-    void setPriority(const QString &rawValue);
-    // The choices in order, low to high: {priority, key} with the catalogue key of its name.
+    TodoPriority priority() const { return m_draft.priority(); }
+    void setPriority(TodoPriority priority);
+    // The choices in order, low to high: {priority, name, key}, with its raw name and the
+    // catalogue key of its name.
     static QVariantList priorities();
     bool hasDeadline() const { return m_draft.hasDeadline(); }
     void setHasDeadline(bool hasDeadline);

@@ -7,13 +7,14 @@
 #include <QEvent>
 #include <QQmlEngine>
 
-NoteTranslator::NoteTranslator(NoteLanguage &language, QQmlEngine &engine)
-    : QTranslator(&engine), m_language(language)
+NoteTranslator::NoteTranslator(NoteLanguage &language, QQmlEngine *engine)
+    : QTranslator(engine), m_language(language)
 {
     QCoreApplication::installTranslator(this);
     // The system's language arrives as an event to the application.
     QCoreApplication::instance()->installEventFilter(this);
-    connect(&m_language, &NoteLanguage::changed, &engine, &QQmlEngine::retranslate);
+    if (engine)
+        connect(&m_language, &NoteLanguage::changed, engine, &QQmlEngine::retranslate);
 }
 
 NoteTranslator::~NoteTranslator()

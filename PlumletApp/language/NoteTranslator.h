@@ -12,8 +12,9 @@ class NoteTranslator : public QTranslator {
     Q_OBJECT
 
 public:
-    // Installed on the application for as long as it lives; a child of the engine it serves.
-    NoteTranslator(NoteLanguage &language, QQmlEngine &engine);
+    // Installed on the application for as long as it lives. Given an engine, it is the
+    // engine's child and a change of language re-words the engine's bindings.
+    explicit NoteTranslator(NoteLanguage &language, QQmlEngine *engine = nullptr);
     ~NoteTranslator() override;
 
     NoteLanguage &language() const { return m_language; }

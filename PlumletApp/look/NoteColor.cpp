@@ -60,11 +60,6 @@ NoteColor::NoteColor(QObject *parent) : QObject(parent)
     connect(&m_appearance, &Appearance::darkChanged, this, &NoteColor::changed);
 }
 
-QColor NoteColor::priorityTint(const QString &rawPriority) const
-{
-    return tint(Priority::fromRawValue(rawPriority).value_or(TodoPriority::normal), dark());
-}
-
 QColor NoteColor::faded(const QColor &color, qreal opacity)
 {
     QColor result = color;

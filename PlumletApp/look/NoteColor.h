@@ -49,8 +49,7 @@ public:
     QColor normal() const { return tint(TodoPriority::normal, dark()); }
     QColor high() const { return tint(TodoPriority::high, dark()); }
 
-    // The tint of a priority given by its raw value ("low", "normal", "high").
-    Q_INVOKABLE QColor priorityTint(const QString &rawPriority) const;
+    Q_INVOKABLE QColor priorityTint(Todo::Priority priority) const { return tint(priority, dark()); }
     // The colour at the given opacity (QML's Qt.alpha arrives only in later Qt versions).
     Q_INVOKABLE static QColor faded(const QColor &color, qreal opacity);
 

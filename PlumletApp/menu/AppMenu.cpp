@@ -4,7 +4,7 @@
 
 #include <QGuiApplication>
 
-AppMenu::AppMenu(NoteLanguage &language, QObject *parent) : QObject(parent), m_language(language)
+AppMenu::AppMenu(NoteLanguage &language, QObject *parent) : QObject(parent)
 {
     connect(&language, &NoteLanguage::changed, this, &AppMenu::rebuild);
     rebuild();
@@ -14,18 +14,17 @@ void AppMenu::rebuild()
 {
     QVariantList menus;
     for (const MenuSection &section : menuTable()) {
-        const QString sectionTitle = QString::fromUtf8(section.title);
         QVariantList entries;
         for (const MenuEntry &entry : section.entries) {
             entries.append(QVariantMap{
-                {QStringLiteral("title"), m_language.t(QString::fromUtf8(entry.titleKey))},
+                {QStringLiteral("title"), tr(entry.titleKey)},
                 {QStringLiteral("command"), int(entry.command)},
                 {QStringLiteral("shortcut"), QString::fromLatin1(entry.shortcut)},
                 {QStringLiteral("separatorBefore"), entry.separatorBefore},
             });
         }
         menus.append(QVariantMap{
-            {QStringLiteral("title"), section.translated ? m_language.t(sectionTitle) : sectionTitle},
+            {QStringLiteral("title"), section.translated ? tr(section.title) : QString::fromUtf8(section.title)},
             {QStringLiteral("entries"), entries},
         });
     }

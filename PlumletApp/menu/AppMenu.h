@@ -45,7 +45,6 @@ signals:
 private:
     void sendToFocusedText(const char *method);
 
-    NoteLanguage &m_language;
     QPointer<QWindow> m_window;
     QVariantList m_menus;
 };

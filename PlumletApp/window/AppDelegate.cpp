@@ -8,6 +8,7 @@
 #include "board/NoteView.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
+#include "language/NoteTranslator.h"
 #include "platform/Desktop.h"
 
 #include <QApplication>
@@ -62,6 +63,8 @@ bool AppDelegate::launch()
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
+    // Every text, C++ and QML alike, is worded by this translator from here on.
+    new NoteTranslator(*m_language, m_engine.get());
     // The menu bar is part of the window's QML; it follows the language by itself.
     m_menu = std::make_unique<AppMenu>(*m_language);
     connect(m_menu.get(), &AppMenu::showWindowRequested, this, &AppDelegate::showWindow);
@@ -148,7 +151,7 @@ void AppDelegate::retitleTray()
         return;
     m_tray->setToolTip(QStringLiteral("tuvelle"));
     m_trayMenu->clear();
-    m_trayMenu->addAction(m_language->t(QStringLiteral("显示便签窗口")), this, &AppDelegate::showWindow);
+    m_trayMenu->addAction(tr("显示便签窗口"), this, &AppDelegate::showWindow);
     m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_language->t(QStringLiteral("退出 tuvelle")), qApp, &QCoreApplication::quit);
+    m_trayMenu->addAction(tr("退出 tuvelle"), qApp, &QCoreApplication::quit);
 }

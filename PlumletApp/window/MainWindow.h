@@ -9,7 +9,8 @@ class NoteView;
 namespace MainWindow {
 
 // Loads the window's QML over the view-model; nullptr (with the engine's warnings) when
-// it cannot be built.
+// it cannot be built. The engine already has its NoteTranslator, which the views word
+// their texts through.
 QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu);
 
 } // namespace MainWindow

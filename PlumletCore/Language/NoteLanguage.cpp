@@ -11,29 +11,29 @@ namespace {
 
 const QString settingsKey = QStringLiteral("language");
 
-QString errorKey(const std::exception &error)
+} // namespace
+
+const char *NoteLanguage::errorKey(const std::exception &error)
 {
     const auto *storage = dynamic_cast<const StorageError *>(&error);
     if (!storage)
-        return QStringLiteral("操作失败，请重试。");
+        return "操作失败，请重试。";
     switch (storage->kind()) {
     case StorageError::Case::read:
-        return QStringLiteral("无法读取便签数据，原始文件已保留。");
+        return "无法读取便签数据，原始文件已保留。";
     case StorageError::Case::write:
-        return QStringLiteral("未能保存这次更改，请检查可用空间和文件权限后重试。");
+        return "未能保存这次更改，请检查可用空间和文件权限后重试。";
     case StorageError::Case::emptyText:
-        return QStringLiteral("请先写下待办内容。");
+        return "请先写下待办内容。";
     case StorageError::Case::missingItem:
-        return QStringLiteral("这条待办已不存在。");
+        return "这条待办已不存在。";
     case StorageError::Case::unsupportedVersion:
-        return QStringLiteral("便签数据来自更新的版本，请升级应用后再打开。");
+        return "便签数据来自更新的版本，请升级应用后再打开。";
     case StorageError::Case::duplicateID:
-        return QStringLiteral("便签数据中有重复记录，原始文件已保留。");
+        return "便签数据中有重复记录，原始文件已保留。";
     }
-    return QStringLiteral("操作失败，请重试。");
+    return "操作失败，请重试。";
 }
-
-} // namespace
 
 NoteLanguage::NoteLanguage(QSettings &defaults, std::function<QStringList()> preferredLanguages,
                            QObject *parent)
@@ -128,5 +128,5 @@ QString NoteLanguage::deadline(Instant dueAt, Instant now) const
 
 QString NoteLanguage::error(const std::exception &error) const
 {
-    return t(errorKey(error));
+    return t(QString::fromUtf8(errorKey(error)));
 }

@@ -50,6 +50,8 @@ public:
     QString deadline(Instant dueAt, Instant now) const;
     // One line for any error; the details a storage failure carries are never shown.
     QString error(const std::exception &error) const;
+    // The catalogue key of that line (UTF-8), for callers that translate it themselves.
+    static const char *errorKey(const std::exception &error);
 
 signals:
     void willChange(); // before a new selection is stored

@@ -2,17 +2,20 @@
 
 #include "Language/NoteLanguage.h"
 #include "board/NoteView.h"
+#include "language/NoteTranslator.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
 
 #include <QDir>
 #include <QFile>
+#include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
 #include <memory>
 
 // A board over a fresh data directory and fresh settings, in the language asked for;
 // `preferred` stands for the system's languages and may change under a running board.
+// Its texts are worded by the translator a window over `engine` uses too.
 struct BoardFixture {
     explicit BoardFixture(const QString &language = QStringLiteral("zh-Hans"))
         : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
@@ -20,6 +23,7 @@ struct BoardFixture {
           store(dir.path()),
           preferred{language},
           lang(settings, [this] { return preferred; }),
+          translator(lang, &engine),
           view(store, state, lang)
     {
     }
@@ -38,5 +42,7 @@ struct BoardFixture {
     TodoStore store;
     QStringList preferred;
     NoteLanguage lang;
+    QQmlEngine engine;
+    NoteTranslator translator;
     NoteView view;
 };

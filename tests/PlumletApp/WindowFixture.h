@@ -75,6 +75,5 @@ struct WindowFixture : BoardFixture {
     }
 
     AppMenu menu;
-    QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };

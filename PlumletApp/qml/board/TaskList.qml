@@ -33,14 +33,7 @@ Item {
         delegate: Column {
             id: entry
             required property int index
-            required property string taskId
-            required property string text
-            required property string priority
-            required property double createdAt
-            required property bool hasDue
-            required property double dueAt
-            required property bool completed
-            required property double completedAt
+            required property task task
 
             x: 22
             width: rows.width - 44
@@ -48,27 +41,20 @@ Item {
             ReorderableTaskRow {
                 width: parent.width
                 reorderable: list.view.reorderable
-                taskId: entry.taskId
-                taskText: entry.text
+                taskId: entry.task.id
+                taskText: entry.task.text
                 dragState: list.view.dragState
                 canMoveUp: entry.index >= 1
                 canMoveDown: entry.index + 1 < rows.count
-                onMoveUp: list.view.moveUp(entry.taskId)
-                onMoveDown: list.view.moveDown(entry.taskId)
+                onMoveUp: list.view.moveUp(entry.task.id)
+                onMoveDown: list.view.moveDown(entry.task.id)
                 // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
                 onHandlePressedChanged: rows.interactive = !handlePressed
 
                 TaskRow {
                     width: parent.width
                     view: list.view
-                    taskId: entry.taskId
-                    text: entry.text
-                    priority: entry.priority
-                    createdAt: entry.createdAt
-                    hasDue: entry.hasDue
-                    dueAt: entry.dueAt
-                    completed: entry.completed
-                    completedAt: entry.completedAt
+                    task: entry.task
                     inHistory: !list.view.navigation.onBoard
                 }
             }

@@ -8,14 +8,7 @@ Item {
     id: row
 
     required property NoteView view
-    required property string taskId
-    required property string text
-    required property string priority
-    required property double createdAt
-    required property bool hasDue
-    required property double dueAt
-    required property bool completed
-    required property double completedAt
+    required property task task
     required property bool inHistory
 
     implicitHeight: Math.max(circle.height, content.height) + 26
@@ -33,20 +26,20 @@ Item {
     CompletionButton {
         id: circle
         y: 13
-        completed: row.completed
-        taskText: row.text
-        onClicked: row.view.toggle(row.taskId)
+        completed: row.task.completed
+        taskText: row.task.text
+        onClicked: row.view.toggle(row.task.id)
     }
 
     // The text area, empty parts included, opens the task in the editor.
     MouseArea {
-        objectName: "edit-" + row.taskId
+        objectName: "edit-" + row.task.id
         x: content.x
         width: content.width
         height: row.height
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
-        onClicked: row.view.edit(row.taskId)
+        onClicked: row.view.edit(row.task.id)
         ToolTip.visible: containsMouse
         ToolTip.delay: 700
         ToolTip.text: qsTr("查看和编辑待办")
@@ -66,11 +59,11 @@ Item {
             Text {
                 id: title
                 width: parent.width - badge.width - 7
-                text: row.text
-                color: row.completed ? NoteColor.secondary : NoteColor.ink
+                text: row.task.text
+                color: row.task.completed ? NoteColor.secondary : NoteColor.ink
                 font.pixelSize: 14
-                font.weight: row.priority === "high" ? Font.DemiBold : Font.Medium
-                font.strikeout: row.completed
+                font.weight: row.task.priority === Todo.Priority.high ? Font.DemiBold : Font.Medium
+                font.strikeout: row.task.completed
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
                 elide: Text.ElideRight
@@ -80,8 +73,8 @@ Item {
                 id: badge
                 anchors.right: parent.right
                 y: Math.max(0, title.baselineOffset - baselineOffset)
-                value: row.priority
-                label: row.priority === "high" ? qsTr("高优先") : row.priority === "low" ? qsTr("低优先") : qsTr("普通")
+                priority: row.task.priority
+                label: qsTr(row.task.priorityKey)
             }
         }
 
@@ -94,20 +87,20 @@ Item {
     Component {
         id: boardLine
         BoardDateLine {
-            createdAt: row.createdAt
-            hasDue: row.hasDue
-            dueAt: row.dueAt
+            createdAt: row.task.createdAt
+            hasDue: row.task.hasDue
+            dueAt: row.task.dueAt
         }
     }
 
     Component {
         id: historyLine
         HistoryDateLine {
-            createdAt: row.createdAt
-            hasDue: row.hasDue
-            dueAt: row.dueAt
-            completed: row.completed
-            completedAt: row.completedAt
+            createdAt: row.task.createdAt
+            hasDue: row.task.hasDue
+            dueAt: row.task.dueAt
+            completed: row.task.completed
+            completedAt: row.task.completedAt
         }
     }
 }

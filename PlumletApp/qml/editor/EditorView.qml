@@ -134,7 +134,7 @@ FocusScope {
                             model: view.editor.priorities
                             delegate: PriorityButton {
                                 required property var modelData
-                                objectName: "priority-" + modelData.priority
+                                objectName: "priority-" + modelData.name
                                 priority: modelData.priority
                                 label: qsTr(modelData.key)
                                 selected: view.editor.priority === modelData.priority

@@ -6,7 +6,7 @@ import Plumlet
 // One of the three priority choices; the three share the row equally.
 AbstractButton {
     id: button
-    required property string priority
+    required property int priority
     required property string label
     required property bool selected
 

@@ -5,9 +5,9 @@ import Plumlet
 Rectangle {
     id: badge
 
-    required property string value
+    required property int priority
     required property string label
-    readonly property color tint: NoteColor.priorityTint(value)
+    readonly property color tint: NoteColor.priorityTint(priority)
 
     implicitWidth: row.implicitWidth + 16
     implicitHeight: row.implicitHeight + 8

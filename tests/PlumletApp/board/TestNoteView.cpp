@@ -1,5 +1,7 @@
+#include "Language/Localization.h"
 #include "Language/NoteLanguage.h"
 #include "board/NoteView.h"
+#include "language/NoteTranslator.h"
 #include "language/Wording.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
@@ -19,6 +21,7 @@ struct Fixture {
     TodoStore store{dir.path()};
     WindowState windowState{settings};
     NoteLanguage language{settings, [] { return QStringList{QStringLiteral("zh-Hans-CN")}; }};
+    NoteTranslator translator{language};
     NoteView view{store, windowState, language};
 
     Fixture() { language.setSelection(LanguageChoice::zhHans); }
@@ -33,7 +36,7 @@ struct Fixture {
     {
         QStringList texts;
         for (int row = 0; row < view.tasks()->rowCount(); ++row)
-            texts.append(view.tasks()->index(row).data(TaskListModel::TextRole).toString());
+            texts.append(view.tasks()->index(row).data(Qt::DisplayRole).toString());
         return texts;
     }
 };
@@ -405,6 +408,23 @@ private slots:
         QFETCH(double, left);
         QFETCH(bool, soon);
         QCOMPARE(Wording::dueSoon(1'700'000'000 + left, 1'700'000'000), soon);
+    }
+
+    void anAlertOnShowFollowsTheLanguage()
+    {
+        Fixture f;
+        f.view.quickAdd()->setText(QStringLiteral("x"));
+        f.view.openQuickEditor();
+        NoteDraft draft = *f.view.editor();
+        draft.setText(QStringLiteral("   "));
+        f.view.save(draft);
+        const QString chinese = f.view.errorAlert()->text();
+        QCOMPARE(chinese, QStringLiteral("请先写下待办内容。"));
+        QSignalSpy reworded(f.view.errorAlert(), &ErrorAlertModel::textChanged);
+        f.language.setSelection(LanguageChoice::fr);
+        QCOMPARE(reworded.size(), 1);
+        QCOMPARE(f.view.errorAlert()->text(), Localization::text(chinese, LanguageChoice::fr));
+        QVERIFY(f.view.errorAlert()->text() != chinese);
     }
 
     void languageChangeRewordsTheHint()

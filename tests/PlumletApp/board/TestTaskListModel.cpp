@@ -1,6 +1,7 @@
 #include "board/TaskListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -26,8 +27,13 @@ QString shown(const TaskListModel &model)
 {
     QString letters;
     for (int row = 0; row < model.rowCount(); ++row)
-        letters += model.index(row).data(TaskListModel::TextRole).toString();
+        letters += model.index(row).data(Qt::DisplayRole).toString();
     return letters;
+}
+
+Task shownTask(const TaskListModel &model, int row)
+{
+    return model.index(row).data(TaskListModel::TaskRole).value<Task>();
 }
 
 } // namespace
@@ -108,9 +114,37 @@ private slots:
         QCOMPARE(changed.size(), 1);
         QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
         QCOMPARE(moved.size(), 0);
-        QCOMPARE(model.index(1).data(TaskListModel::DueAtRole).toDouble(), 1'800'000'000.0);
-        QCOMPARE(model.index(0).data(TaskListModel::DueAtRole).toDouble(), 0.0);
-        QVERIFY(!model.index(0).data(TaskListModel::HasDueRole).toBool());
+        QCOMPARE(shownTask(model, 1).dueAt(), 1'800'000'000.0);
+        QCOMPARE(shownTask(model, 0).dueAt(), 0.0);
+        QVERIFY(!shownTask(model, 0).hasDue());
+    }
+
+    void aRowCarriesItsPriorityAsTheEnum_data()
+    {
+        QTest::addColumn<TodoPriority>("priority");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("low") << TodoPriority::low << "low";
+        QTest::newRow("normal") << TodoPriority::normal << "normal";
+        QTest::newRow("high") << TodoPriority::high << "high";
+    }
+
+    void aRowCarriesItsPriorityAsTheEnum()
+    {
+        QFETCH(TodoPriority, priority);
+        QFETCH(QString, name);
+        TaskListModel model;
+        QList<TodoItem> items = tasks(QStringLiteral("A"));
+        items[0].priority = priority;
+        model.setItems(items);
+        QCOMPARE(model.roleNames().value(TaskListModel::TaskRole), QByteArray("task"));
+        const Task shown = shownTask(model, 0);
+        QCOMPARE(shown.priority(), priority);
+        // What the views read: the property as the registered enum, named as in C++.
+        const QMetaProperty property = Task::staticMetaObject.property(Task::staticMetaObject.indexOfProperty("priority"));
+        QVERIFY(property.isEnumType());
+        const QVariant value = property.readOnGadget(&shown);
+        QCOMPARE(value.metaType(), QMetaType::fromType<TodoPriority>());
+        QCOMPARE(value.toString(), name);
     }
 };
 

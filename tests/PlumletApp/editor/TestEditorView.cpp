@@ -108,7 +108,7 @@ private slots:
         QTRY_VERIFY(app.find("priority-high"));
         QQuickItem *high = app.find("priority-high");
         app.click(high);
-        QCOMPARE(app.view.taskEditor()->priority(), QStringLiteral("high"));
+        QCOMPARE(app.view.taskEditor()->priority(), TodoPriority::high);
         QVERIFY(high->property("selected").toBool());
         QVERIFY(!app.find("priority-normal")->property("selected").toBool());
         QVERIFY(!app.find("priority-low")->property("selected").toBool());

@@ -78,7 +78,7 @@ private slots:
         QCOMPARE(editor.created(), 1000.0);
         QVERIFY(editor.isCompleted());
         QCOMPARE(editor.completed(), 5000.0);
-        QCOMPARE(editor.priority(), QStringLiteral("high"));
+        QCOMPARE(editor.priority(), TodoPriority::high);
         QVERIFY(!editor.hasDeadline());
         editor.setText(QStringLiteral("明天下午三点开会"));
         QVERIFY(!editor.hasDeadline());
@@ -108,8 +108,9 @@ private slots:
         QFETCH(QString, raw);
         QFETCH(QString, stored);
         TaskEditor editor{NoteDraft()};
-        editor.setPriority(raw);
-        QCOMPARE(editor.priority(), stored);
+        // A priority set by its name, as a property; a name that is none changes nothing.
+        editor.setProperty("priority", raw);
+        QCOMPARE(Priority::rawValue(editor.priority()), stored);
     }
 
     void savingANewTaskAddsItAndClearsTheQuickField()
@@ -121,7 +122,7 @@ private slots:
         QVERIFY(editor);
         QCOMPARE(editor->text(), QStringLiteral("买牛奶"));
         editor->setText(QStringLiteral("买牛奶和面包"));
-        editor->setPriority(QStringLiteral("high"));
+        editor->setPriority(TodoPriority::high);
         editor->save();
 
         QVERIFY(!board.view.editorOpen());

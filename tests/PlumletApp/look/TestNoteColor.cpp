@@ -96,8 +96,8 @@ private slots:
         QVERIFY(colors.dark());
         QCOMPARE(colors.ink(), QColor(0xF2, 0xF9, 0xFF));
         QCOMPARE(colors.surface(), QColor(0x22, 0x2F, 0x39));
-        QCOMPARE(colors.priorityTint(QStringLiteral("high")), QColor(0xFF, 0xB0, 0x9E));
-        QCOMPARE(colors.priorityTint(QStringLiteral("no such priority")), QColor(0xF1, 0xD4, 0x98));
+        QCOMPARE(colors.priorityTint(TodoPriority::high), QColor(0xFF, 0xB0, 0x9E));
+        QCOMPARE(colors.priorityTint(TodoPriority::normal), QColor(0xF1, 0xD4, 0x98));
     }
 };
 

@@ -1,5 +1,6 @@
 #include "menu/AppMenu.h"
 #include "Language/NoteLanguage.h"
+#include "language/NoteTranslator.h"
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -28,9 +29,11 @@ class TestAppMenu : public QObject {
 private slots:
     void init()
     {
+        m_translator.reset();
         m_settings = std::make_unique<QSettings>(m_dir.filePath("settings.ini"), QSettings::IniFormat);
         m_settings->clear();
         m_language = std::make_unique<NoteLanguage>(*m_settings, [] { return QStringList{"en-US"}; });
+        m_translator = std::make_unique<NoteTranslator>(*m_language);
     }
 
     void titlesFollowTheLanguage_data()
@@ -112,6 +115,7 @@ private:
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<NoteLanguage> m_language;
+    std::unique_ptr<NoteTranslator> m_translator;
 };
 
 QTEST_GUILESS_MAIN(TestAppMenu)

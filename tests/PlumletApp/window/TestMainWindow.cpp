@@ -2,6 +2,8 @@
 #include "window/MainWindow.h"
 #include "Language/NoteLanguage.h"
 #include "board/NoteView.h"
+#include "language/NoteTranslator.h"
+#include "look/NoteColor.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
 
@@ -43,6 +45,7 @@ struct Window {
         windowState = std::make_unique<WindowState>(*settings);
         language = std::make_unique<NoteLanguage>(*settings, [] { return QStringList{QStringLiteral("zh-CN")}; });
         language->setSelection(LanguageChoice::zhHans);
+        new NoteTranslator(*language, &engine);
         view = std::make_unique<NoteView>(*store, *windowState, *language);
         menu = std::make_unique<AppMenu>(*language);
         window.reset(MainWindow::load(engine, *view, *menu));
@@ -56,16 +59,22 @@ struct Window {
     QQuickItem *item(const char *name) const { return window->findChild<QQuickItem *>(QLatin1String(name)); }
 
     // Whether a visible text item in the window shows exactly this text.
-    bool showsText(const QString &text) const { return showsText(window->contentItem(), text); }
+    bool showsText(const QString &text) const { return textItem(text) != nullptr; }
 
-    static bool showsText(QQuickItem *item, const QString &text)
+    // The first visible text item that shows exactly this text.
+    QQuickItem *textItem(const QString &text) const { return textItem(window->contentItem(), text); }
+
+    static QQuickItem *textItem(QQuickItem *item, const QString &text)
     {
         if (!item->isVisible())
-            return false;
+            return nullptr;
         if (item->inherits("QQuickText") && item->property("text").toString() == text)
-            return true;
-        const QList<QQuickItem *> children = item->childItems();
-        return std::any_of(children.begin(), children.end(), [&](QQuickItem *child) { return showsText(child, text); });
+            return item;
+        for (QQuickItem *child : item->childItems()) {
+            if (QQuickItem *found = textItem(child, text))
+                return found;
+        }
+        return nullptr;
     }
 
     void type(const QString &text)
@@ -142,6 +151,23 @@ private slots:
         QMetaObject::invokeMethod(undo, "clicked");
         QTRY_VERIFY(w.showsText(QStringLiteral("浇花")));
         QVERIFY(!w.showsText(QStringLiteral("已完成待办")));
+    }
+
+    void aRowShowsItsPriority()
+    {
+        Window w;
+        QVERIFY(w.window);
+        w.store->add(QStringLiteral("交季度报告"), TodoPriority::high, std::nullopt);
+        w.store->add(QStringLiteral("浇花"), TodoPriority::low, std::nullopt);
+        QTRY_VERIFY(w.showsText(QStringLiteral("交季度报告")));
+        QCOMPARE(w.textItem(QStringLiteral("交季度报告"))->property("font").value<QFont>().weight(), QFont::DemiBold);
+        QCOMPARE(w.textItem(QStringLiteral("浇花"))->property("font").value<QFont>().weight(), QFont::Medium);
+        QQuickItem *high = w.textItem(QStringLiteral("高优先"));
+        QQuickItem *low = w.textItem(QStringLiteral("低优先"));
+        QVERIFY(high && low);
+        const NoteColor colors;
+        QCOMPARE(high->property("color").value<QColor>(), colors.priorityTint(TodoPriority::high));
+        QCOMPARE(low->property("color").value<QColor>(), colors.priorityTint(TodoPriority::low));
     }
 
     void languageChangeRewordsTheWindow()
