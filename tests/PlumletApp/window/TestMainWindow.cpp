@@ -8,6 +8,7 @@
 #include "window/WindowState.h"
 
 #include <QFile>
+#include <QFont>
 #include <QQmlEngine>
 #include <QQuickItem>
 #include <QRegularExpression>
