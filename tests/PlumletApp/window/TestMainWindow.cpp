@@ -144,7 +144,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         QVERIFY(w.showsText(QStringLiteral("高优先")));
 
-        w.view->toggle(w.view->tasks()->index(0).data(TaskListModel::IdRole).toString());
+        w.view->toggle(w.view->tasks()->index(0).data(TaskListModel::TaskRole).value<Task>().id());
         QTRY_VERIFY(w.showsText(QStringLiteral("已完成待办")));
         QTRY_VERIFY(w.showsText(QStringLiteral("待办都完成了")));
         QQuickItem *undo = w.item("undoButton");
@@ -158,6 +158,8 @@ private slots:
     {
         Window w;
         QVERIFY(w.window);
+        w.window->show();
+        QVERIFY(QTest::qWaitForWindowExposed(w.window.get()));
         w.store->add(QStringLiteral("交季度报告"), TodoPriority::high, std::nullopt);
         w.store->add(QStringLiteral("浇花"), TodoPriority::low, std::nullopt);
         QTRY_VERIFY(w.showsText(QStringLiteral("交季度报告")));
