@@ -17,6 +17,9 @@ constexpr Command commands[] = {
     {"reopen", "put a done task back on the board", runReopen},
     {"edit", "change a task's text, priority or deadline", runEdit},
     {"move", "move an open task before or after another", runMove},
+    {"delete", "delete tasks, or every task completed before a day", runDelete},
+    {"backups", "list the daily copies of the data file", runBackups},
+    {"restore", "bring back a daily copy of the data file", runRestore},
     {"parse", "show the deadline a text names", runParse},
     {"help", "show this help", nullptr},
 };
