@@ -5,6 +5,7 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <memory>
+#include <string_view>
 #include <unicode/translit.h>
 
 namespace {
@@ -48,7 +49,13 @@ QStringList words(const QString &search)
 
 bool matches(const QString &key, const QStringList &words)
 {
-    return std::all_of(words.cbegin(), words.cend(), [&key](const QString &word) { return key.contains(word); });
+    // A plain search for the word's first unit and a compare: QString::contains sets up a
+    // general search each time, which costs more than these short texts do.
+    const std::u16string_view haystack(reinterpret_cast<const char16_t *>(key.utf16()), size_t(key.size()));
+    return std::all_of(words.cbegin(), words.cend(), [&haystack](const QString &word) {
+        const std::u16string_view needle(reinterpret_cast<const char16_t *>(word.utf16()), size_t(word.size()));
+        return haystack.find(needle) != std::u16string_view::npos;
+    });
 }
 
 } // namespace SearchKey

@@ -7,23 +7,32 @@ QList<TodoItem> TaskSearch::filter(const QList<TodoItem> &tasks, const QString &
     const QStringList words = SearchKey::words(search);
     if (words.isEmpty())
         return tasks;
-    // Tasks deleted since are forgotten now and then, not on every keystroke.
-    if (m_keys.size() > 2 * tasks.size() + 64)
-        m_keys.clear();
+    follow(tasks);
     QList<TodoItem> found;
-    for (const TodoItem &task : tasks) {
-        if (SearchKey::matches(keyOf(task), words))
-            found.append(task);
+    for (qsizetype i = 0; i < tasks.size(); ++i) {
+        if (SearchKey::matches(m_sourceKeys[i], words))
+            found.append(tasks[i]);
     }
     return found;
 }
 
-const QString &TaskSearch::keyOf(const TodoItem &task)
+void TaskSearch::follow(const QList<TodoItem> &tasks)
 {
-    Folded &folded = m_keys[task.id];
-    if (folded.key.isNull() || folded.text != task.text) {
-        folded.text = task.text;
-        folded.key = SearchKey::of(task.text);
+    // Lists share their data only while neither was changed: the same data is the same list.
+    if (tasks.constData() == m_source.constData() && tasks.size() == m_source.size())
+        return;
+    // Tasks deleted since are forgotten now and then, not on every change.
+    if (m_keys.size() > 2 * tasks.size() + 64)
+        m_keys.clear();
+    m_source = tasks;
+    m_sourceKeys.clear();
+    m_sourceKeys.reserve(tasks.size());
+    for (const TodoItem &task : tasks) {
+        Folded &folded = m_keys[task.id];
+        if (folded.key.isNull() || folded.text != task.text) {
+            folded.text = task.text;
+            folded.key = SearchKey::of(task.text);
+        }
+        m_sourceKeys.append(folded.key);
     }
-    return folded.key;
 }

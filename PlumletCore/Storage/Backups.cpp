@@ -11,6 +11,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <fcntl.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -96,6 +97,18 @@ void writePrivately(const QString &folder, const QString &name, const QByteArray
     ::unlink(partial.constData());
 }
 
+// Copies cut off when their writer died: each partial copy carries its writer's process id.
+void removeAbandoned(const QString &folder)
+{
+    static const QRegularExpression partial(QStringLiteral("^\\.todos-.*\\.(\\d+)\\.part$"));
+    QDir directory(folder);
+    for (const QString &name : directory.entryList({QStringLiteral(".todos-*.part")}, QDir::Files | QDir::Hidden)) {
+        const QRegularExpressionMatch match = partial.match(name);
+        if (match.hasMatch() && ::kill(pid_t(match.captured(1).toLongLong()), 0) != 0 && errno == ESRCH)
+            directory.remove(name);
+    }
+}
+
 void ensureFolder(const QString &folder)
 {
     if (!QDir().mkpath(folder))
@@ -145,6 +158,7 @@ QString keep(const QString &dataFilePath, const QByteArray &bytes, const QDateTi
         name = QStringLiteral("todos-%1-%2.json").arg(stamp).arg(count);
     }
     prune(where);
+    removeAbandoned(where);
     return name;
 }
 
