@@ -74,6 +74,8 @@ public:
 signals:
     // Just before `items` and `pendingItems` are replaced.
     void willChange();
+    // Right after they are replaced, once per change; views read the new lists here.
+    void changed();
     // After `loadIssue` was set or cleared by a refresh.
     void loadIssueChanged();
 

@@ -39,8 +39,8 @@ Reminders::Reminders(TodoStore &store, NoteLanguage &language, QSettings &settin
     m_timer.setSingleShot(true);
     m_timer.setTimerType(Qt::PreciseTimer);
     connect(&m_timer, &QTimer::timeout, this, &Reminders::check);
-    // The lists are replaced just after this signal: look once the change is complete.
-    connect(&m_store, &TodoStore::willChange, this, [this] { m_timer.start(0); });
+    // Looked at once control is back in the event loop, so a burst of changes is one look.
+    connect(&m_store, &TodoStore::changed, this, [this] { m_timer.start(0); });
     connect(&m_service, &NotificationService::actionInvoked, this, &Reminders::act);
 }
 
