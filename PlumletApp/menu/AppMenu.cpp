@@ -65,26 +65,36 @@ void AppMenu::trigger(int command)
         emit historyRequested();
         return;
     case MenuCommand::undo:
-        return sendToFocusedText("undo");
+        // A text field takes back its own typing; elsewhere Undo takes back the latest
+        // completion or deletion the banner offers.
+        if (!sendToFocusedText("undo"))
+            emit undoRequested();
+        return;
     case MenuCommand::redo:
-        return sendToFocusedText("redo");
+        sendToFocusedText("redo");
+        return;
     case MenuCommand::cut:
-        return sendToFocusedText("cut");
+        sendToFocusedText("cut");
+        return;
     case MenuCommand::copy:
-        return sendToFocusedText("copy");
+        sendToFocusedText("copy");
+        return;
     case MenuCommand::paste:
-        return sendToFocusedText("paste");
+        sendToFocusedText("paste");
+        return;
     case MenuCommand::selectAll:
-        return sendToFocusedText("selectAll");
+        sendToFocusedText("selectAll");
+        return;
     }
 }
 
-void AppMenu::sendToFocusedText(const char *method)
+bool AppMenu::sendToFocusedText(const char *method)
 {
     // Text fields and text areas answer these; any other focused item simply ignores them.
     if (QObject *focused = QGuiApplication::focusObject()) {
         const QMetaObject *meta = focused->metaObject();
         if (meta->indexOfMethod(QByteArray(method) + "()") >= 0)
-            QMetaObject::invokeMethod(focused, method);
+            return QMetaObject::invokeMethod(focused, method);
     }
+    return false;
 }

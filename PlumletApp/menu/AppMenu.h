@@ -41,9 +41,12 @@ signals:
     void newNoteRequested();
     void homeRequested();
     void historyRequested();
+    // Undo with no text field focused.
+    void undoRequested();
 
 private:
-    void sendToFocusedText(const char *method);
+    // Whether a focused text item took the command.
+    bool sendToFocusedText(const char *method);
 
     NoteLanguage &m_language;
     QPointer<QWindow> m_window;

@@ -54,6 +54,7 @@ Window {
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
                 onCancelled: window.view.cancelEditor()
+                onDeleteRequested: window.view.removeEdited()
             }
         }
 
@@ -67,6 +68,12 @@ Window {
         Lists {
             view: window.view
         }
+    }
+
+    // Find: the history with its search field focused.
+    Shortcut {
+        sequence: StandardKey.Find
+        onActivated: window.view.find()
     }
 
     ErrorAlert {

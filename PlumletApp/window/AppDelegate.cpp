@@ -9,6 +9,9 @@
 #include "TodoStore.h"
 #include "window/WindowState.h"
 #include "platform/Desktop.h"
+#include "reminders/NotificationService.h"
+#include "reminders/Reminders.h"
+#include "Storage/DataFileWatcher.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -58,6 +61,16 @@ bool AppDelegate::launch()
     connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
     connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
+    // Changes from other processes show without any action; the store ignores its own.
+    m_watcher = std::make_unique<DataFileWatcher>(m_store->fileURL());
+    connect(m_watcher.get(), &DataFileWatcher::changed, m_store.get(), &TodoStore::refresh);
+    m_notifications = std::make_unique<NotificationService>();
+    m_reminders = std::make_unique<Reminders>(*m_store, *m_language, *m_settings, *m_notifications);
+    connect(m_reminders.get(), &Reminders::openRequested, this, [this](const QUuid &id) {
+        showWindow();
+        m_view->open(id);
+    });
+    connect(m_reminders.get(), &Reminders::showRequested, this, &AppDelegate::showWindow);
 
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
@@ -68,6 +81,7 @@ bool AppDelegate::launch()
     connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
     connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
     connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
+    connect(m_menu.get(), &AppMenu::undoRequested, m_view->undoBanner(), &UndoBannerModel::undo);
     m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
     if (!m_window)
         return false;
@@ -81,6 +95,7 @@ bool AppDelegate::launch()
     buildTray();
     connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
     showWindow();
+    m_reminders->check();
     return true;
 }
 

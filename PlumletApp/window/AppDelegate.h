@@ -8,6 +8,9 @@
 #include <memory>
 
 class AppMenu;
+class DataFileWatcher;
+class NotificationService;
+class Reminders;
 class FrameAutosave;
 class NoteLanguage;
 class NoteView;
@@ -53,6 +56,9 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<DataFileWatcher> m_watcher;
+    std::unique_ptr<NotificationService> m_notifications;
+    std::unique_ptr<Reminders> m_reminders;
     std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

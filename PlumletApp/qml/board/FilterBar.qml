@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// All / Open / Done for the history.
+// All / Open / Done for the history, and clearing the done ones.
 Item {
     id: bar
 
@@ -56,6 +56,10 @@ Item {
 
         Item {
             Layout.fillWidth: true
+        }
+
+        ClearDoneButton {
+            view: bar.view
         }
     }
 }

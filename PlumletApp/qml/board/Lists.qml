@@ -40,6 +40,12 @@ ColumnLayout {
         view: lists.view
     }
 
+    SearchField {
+        Layout.fillWidth: true
+        visible: !lists.onBoard
+        view: lists.view
+    }
+
     TaskList {
         Layout.fillWidth: true
         Layout.fillHeight: true

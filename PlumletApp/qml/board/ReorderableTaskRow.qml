@@ -21,6 +21,7 @@ Item {
 
     signal moveUp()
     signal moveDown()
+    signal removeRequested()
 
     implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.implicitHeight : 0)
 
@@ -143,18 +144,19 @@ Item {
         color: NoteColor.accent
     }
 
+    // Every row, on either tab, offers Delete; a row that can move offers its moves first.
     TapHandler {
-        enabled: frame.reorderable
         acceptedButtons: Qt.RightButton
-        onTapped: if (frame.canMoveUp || frame.canMoveDown) moveMenu.popup()
+        onTapped: rowMenu.popup()
     }
 
     NoteMenu {
-        id: moveMenu
+        id: rowMenu
+        objectName: "rowMenu"
         Repeater {
             model: [
-                { key: "上移", icon: "arrow.up", available: frame.canMoveUp, up: true },
-                { key: "下移", icon: "arrow.down", available: frame.canMoveDown, up: false },
+                { key: "上移", icon: "arrow.up", available: frame.reorderable && frame.canMoveUp, up: true },
+                { key: "下移", icon: "arrow.down", available: frame.reorderable && frame.canMoveDown, up: false },
             ].filter((action) => action.available)
             delegate: AppMenuItem {
                 required property var modelData
@@ -162,6 +164,11 @@ Item {
                 symbol: modelData.icon
                 onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
             }
+        }
+        AppMenuItem {
+            objectName: "rowDelete"
+            text: qsTr("删除")
+            onTriggered: frame.removeRequested()
         }
     }
 }

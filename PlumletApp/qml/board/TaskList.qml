@@ -18,6 +18,9 @@ Item {
         model: list.view.tasks
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        keyNavigationEnabled: true
+        // The Delete key takes the current row; undo brings it back.
+        Keys.onDeletePressed: if (currentItem) list.view.remove(currentItem.taskId)
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
         }
@@ -55,6 +58,7 @@ Item {
                 canMoveDown: entry.index + 1 < rows.count
                 onMoveUp: list.view.moveUp(entry.taskId)
                 onMoveDown: list.view.moveDown(entry.taskId)
+                onRemoveRequested: list.view.remove(entry.taskId)
                 // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
                 onHandlePressedChanged: rows.interactive = !handlePressed
 

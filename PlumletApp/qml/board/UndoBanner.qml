@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// "Task completed" with Undo, under the board's list while the last completion can be
-// taken back.
+// "Task completed" or "Task deleted" with Undo, under the list while the latest completion
+// or deletion can be taken back.
 Item {
     id: banner
 
@@ -39,7 +39,8 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: qsTr("已完成待办")
+                objectName: "undoMessage"
+                text: Wording.format(qsTr(banner.offer.messageKey), String(banner.offer.count))
                 color: NoteColor.ink
                 font.pixelSize: 12
                 font.weight: Font.Medium

@@ -9,6 +9,7 @@ FocusScope {
     id: view
     required property TaskEditor editor
     signal cancelled()
+    signal deleteRequested()
 
     Shortcut {
         sequences: [StandardKey.Cancel]
@@ -17,6 +18,12 @@ FocusScope {
     Shortcut {
         sequence: "Ctrl+S"
         onActivated: view.editor.save()
+    }
+    // A combination no text field uses, so it never deletes while the user means to edit.
+    Shortcut {
+        sequence: "Ctrl+Shift+Delete"
+        enabled: !view.editor.isNew
+        onActivated: view.deleteRequested()
     }
 
     ColumnLayout {
@@ -193,6 +200,24 @@ FocusScope {
                         label: qsTr("完成时间")
                         value: view.editor.isCompleted ? Wording.date(view.editor.completed, true)
                                                        : qsTr("未完成")
+                    }
+                }
+
+                Button {
+                    objectName: "editorDelete"
+                    visible: !view.editor.isNew
+                    Layout.alignment: Qt.AlignLeft
+                    padding: 0
+                    focusPolicy: Qt.TabFocus
+                    text: qsTr("删除")
+                    Accessible.name: text
+                    onClicked: view.deleteRequested()
+                    background: null
+                    contentItem: Text {
+                        text: parent.text
+                        color: NoteColor.coral
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
                     }
                 }
 
