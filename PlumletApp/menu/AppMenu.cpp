@@ -22,6 +22,8 @@ void AppMenu::rebuild()
                 {QStringLiteral("command"), int(entry.command)},
                 {QStringLiteral("shortcut"), QString::fromLatin1(entry.shortcut)},
                 {QStringLiteral("separatorBefore"), entry.separatorBefore},
+                // The app's own settings follow About as a group of their own.
+                {QStringLiteral("settingsAfter"), entry.command == MenuCommand::about},
             });
         }
         menus.append(QVariantMap{

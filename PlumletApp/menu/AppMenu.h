@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/MenuTable.h"
+#include "reminders/Reminders.h"
 
 #include <QObject>
 #include <QPointer>
@@ -18,6 +19,8 @@ class AppMenu : public QObject {
     QML_UNCREATABLE("Made once at start-up")
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    // Behind "Remind Me Early", in the application menu after About; none in a bare window.
+    Q_PROPERTY(Reminders *reminders READ reminders CONSTANT)
 
 public:
     explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
@@ -25,6 +28,9 @@ public:
     // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
     QVariantList menus() const { return m_menus; }
     void setWindow(QWindow *window) { m_window = window; }
+    // Set before the window's QML is loaded.
+    void setReminders(Reminders *reminders) { m_reminders = reminders; }
+    Reminders *reminders() const { return m_reminders; }
     // For the About dialog.
     static QString version() { return QStringLiteral(TUVELLE_VERSION); }
 
@@ -50,5 +56,6 @@ private:
 
     NoteLanguage &m_language;
     QPointer<QWindow> m_window;
+    Reminders *m_reminders = nullptr;
     QVariantList m_menus;
 };

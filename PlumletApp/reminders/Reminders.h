@@ -10,6 +10,7 @@
 #include <QTimer>
 #include <QUuid>
 #include <QVariantList>
+#include <QtQml/qqmlregistration.h>
 
 class NoteLanguage;
 class NotificationService;
@@ -24,6 +25,8 @@ struct Due;
 // while the machine slept.
 class Reminders : public QObject {
     Q_OBJECT
+    QML_ELEMENT
+    QML_UNCREATABLE("Made once at start-up")
     // Minutes before the deadline for the early reminder; 0 for none. Settings key "reminderLead".
     Q_PROPERTY(int leadMinutes READ leadMinutes WRITE setLeadMinutes NOTIFY leadMinutesChanged)
     Q_PROPERTY(QVariantList leadChoices READ leadChoices CONSTANT)

@@ -82,6 +82,7 @@ bool AppDelegate::launch()
     connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
     connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
     connect(m_menu.get(), &AppMenu::undoRequested, m_view->undoBanner(), &UndoBannerModel::undo);
+    m_menu->setReminders(m_reminders.get());
     m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
     if (!m_window)
         return false;

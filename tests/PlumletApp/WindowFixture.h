@@ -19,6 +19,7 @@ struct WindowFixture : BoardFixture {
         QObject::connect(&menu, &AppMenu::newNoteRequested, &view, &NoteView::newNote);
         QObject::connect(&menu, &AppMenu::homeRequested, &view, &NoteView::home);
         QObject::connect(&menu, &AppMenu::historyRequested, &view, &NoteView::history);
+        QObject::connect(&menu, &AppMenu::undoRequested, view.undoBanner(), &UndoBannerModel::undo);
         window.reset(MainWindow::load(engine, view, menu));
         if (!window)
             return;

@@ -78,6 +78,11 @@ MenuBar {
     }
 
     Component {
+        id: remindEarlyComponent
+        RemindEarlyMenu {}
+    }
+
+    Component {
         id: separatorComponent
         MenuSeparator {
             topPadding: 3
@@ -104,6 +109,10 @@ MenuBar {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
                         objectName: "menuItem-" + entry.command
                     }))
+                    if (entry.settingsAfter && bar.appMenu.reminders) {
+                        menu.addItem(separatorComponent.createObject(menu.contentItem))
+                        menu.addMenu(remindEarlyComponent.createObject(menu, { reminders: bar.appMenu.reminders }))
+                    }
                 }
             }
         }
