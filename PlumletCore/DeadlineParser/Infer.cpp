@@ -26,16 +26,20 @@ struct Span {
 
 std::optional<Span> findSpan(const QString &text)
 {
-    if (const std::optional<QStringList> groups = durationPrefix().match(text)) {
-        const QStringList &g = *groups;
-        if (!g[4].isEmpty())
-            return Span{g[4], QString(), QStringLiteral("h"), g[5].isEmpty() ? g[6] : g[5]};
-        return Span{g[0], g[1], g[2], g[3]};
+    const auto written = [](const RuleMatch &found) {
+        return Span{found.captured("amount"), found.captured("andAHalf"), found.captured("unit"),
+                    found.captured("extra")};
+    };
+    if (const std::optional<RuleMatch> found = durationPrefix().find(text)) {
+        const QString hours = found->captured("hAmount");
+        if (!hours.isEmpty()) {
+            const QString extra = found->captured("hExtra");
+            return Span{hours, QString(), QStringLiteral("h"), extra.isEmpty() ? found->captured("hMinutes") : extra};
+        }
+        return written(*found);
     }
-    if (const std::optional<QStringList> groups = durationSuffix().match(text)) {
-        const QStringList &g = *groups;
-        return Span{g[0], g[1], g[2], g[3]};
-    }
+    if (const std::optional<RuleMatch> found = durationSuffix().find(text))
+        return written(*found);
     return std::nullopt;
 }
 
@@ -97,10 +101,10 @@ std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, 
     // The target counts from 0 (Sunday), the calendar's weekday from 1 (Sunday).
     const int t = target;
     const int w = *todayNumber;
-    const std::optional<QStringList> week = specifiedWeek().match(text);
+    const std::optional<RuleMatch> week = specifiedWeek().find(text);
     int offset = 0;
     if (week) {
-        const QString &word = (*week)[0];
+        const QString word = week->captured("week");
         const int base = word == u"下下" ? 14 : word == u"下" ? 7 : 0;
         // Weeks run Monday to Sunday here: 本周日 is the coming Sunday, not the last one.
         offset = base + (t + 6) % 7 - (w + 5) % 7;
@@ -141,38 +145,36 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
     if (!today)
         return std::nullopt;
 
-    if (const std::optional<QStringList> iso = isoDate().match(text)) {
-        const std::optional<qint64> month = decimal((*iso)[1]);
-        const std::optional<qint64> day = decimal((*iso)[2]);
+    if (const std::optional<RuleMatch> iso = isoDate().find(text)) {
+        const std::optional<qint64> month = decimal(iso->captured("month"));
+        const std::optional<qint64> day = decimal(iso->captured("day"));
         if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
             return std::nullopt;
-        return monthDay(decimal((*iso)[0]), month, day, clock, now, calendar);
-    }
-
-    if (const std::optional<QStringList> eastern = easternDate().match(text)) {
-        const std::optional<qint64> year = (*eastern)[0].isEmpty() ? std::nullopt : decimal((*eastern)[0]);
-        const std::optional<qint64> month = number((*eastern)[1]);
-        const std::optional<qint64> day = number((*eastern)[2]);
-        if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
-            return std::nullopt;
-        return monthDay(year, month, day, clock, now, calendar);
+        return monthDay(decimal(iso->captured("year")), month, day, clock, now, calendar);
     }
 
     const auto optionalYear = [](const QString &group) {
         return group.isEmpty() ? std::nullopt : decimal(group);
     };
+    if (const std::optional<RuleMatch> eastern = easternDate().find(text)) {
+        const std::optional<qint64> month = number(eastern->captured("month"));
+        const std::optional<qint64> day = number(eastern->captured("day"));
+        if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
+            return std::nullopt;
+        return monthDay(optionalYear(eastern->captured("year")), month, day, clock, now, calendar);
+    }
+
     const auto monthNumber = [](const QString &word) -> std::optional<qint64> {
         const auto found = months().constFind(word);
         if (found == months().constEnd())
             return std::nullopt;
         return *found;
     };
-    if (const std::optional<QStringList> western = monthFirst().match(text))
-        return monthDay(optionalYear((*western)[2]), monthNumber((*western)[0]), decimal((*western)[1]), clock, now,
-                        calendar);
-    if (const std::optional<QStringList> western = dayFirst().match(text))
-        return monthDay(optionalYear((*western)[2]), monthNumber((*western)[1]), decimal((*western)[0]), clock, now,
-                        calendar);
+    for (const Rule *western : {&monthFirst(), &dayFirst()}) {
+        if (const std::optional<RuleMatch> found = western->find(text))
+            return monthDay(optionalYear(found->captured("year")), monthNumber(found->captured("month")),
+                            decimal(found->captured("day")), clock, now, calendar);
+    }
 
     for (const NamedDay &named : namedDays()) {
         if (named.rule.match(text))

@@ -36,11 +36,11 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
 // places is not one o'clock.
 bool meansALittle(const QString &text, const RuleMatch &match)
 {
-    const QStringList &groups = match.captures;
-    if (!groups[0].isEmpty() || groups[1] != u"一" || !groups[2].isEmpty() || !groups[3].isEmpty())
+    if (!match.captured("period").isEmpty() || match.captured("hour") != u"一"
+        || !match.captured("fraction").isEmpty() || !match.captured("minute").isEmpty())
         return false;
-    const qsizetype hourStart = match.groupStarts[1];
-    const qsizetype hourEnd = match.groupEnds[1];
+    const qsizetype hourStart = match.capturedStart("hour");
+    const qsizetype hourEnd = match.capturedEnd("hour");
     const QString mark = text.mid(hourEnd, match.end - hourEnd).trimmed();
     if (mark != u"点" && mark != u"點")
         return false;
@@ -58,8 +58,8 @@ std::optional<Clock> readEastern(const QString &text)
             from = found->end;
             continue;
         }
-        const QStringList &groups = found->captures;
-        const QString &fraction = groups[2];
+        const QString fraction = found->captured("fraction");
+        const QString minutes = found->captured("minute");
         std::optional<qint64> minute = 0;
         if (fraction == u"半" || fraction == u"반")
             minute = 30;
@@ -67,44 +67,46 @@ std::optional<Clock> readEastern(const QString &text)
             minute = 15;
         else if (fraction == u"三刻")
             minute = 45;
-        else if (!groups[3].isEmpty())
-            minute = number(groups[3]);
-        return resolve(number(groups[1]), minute, groups[0]);
+        else if (!minutes.isEmpty())
+            minute = number(minutes);
+        return resolve(number(found->captured("hour")), minute, found->captured("period"));
     }
     return std::nullopt;
 }
 
 std::optional<Clock> readColon(const QString &text)
 {
-    const std::optional<QStringList> groups = colonClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = colonClock().find(text);
+    if (!found)
         return std::nullopt;
-    const QString &before = (*groups)[0];
-    const QString &after = (*groups)[3];
+    const QString before = found->captured("period");
+    const QString after = found->captured("marker");
     if (!before.isEmpty() && !after.isEmpty())
         return Clock::invalid();
-    return resolve(decimal((*groups)[1]), decimal((*groups)[2]), before.isEmpty() ? after : before);
+    return resolve(decimal(found->captured("hour")), decimal(found->captured("minute")),
+                   before.isEmpty() ? after : before);
 }
 
 std::optional<Clock> readWestern(const QString &text)
 {
-    const std::optional<QStringList> groups = westernClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = westernClock().find(text);
+    if (!found)
         return std::nullopt;
-    const QString &marker = (*groups)[1];
-    const QString &trailing = (*groups)[2];
+    const QString marker = found->captured("marker");
+    const QString trailing = found->captured("trailing");
     // Only "h" may carry minutes: "15h30", never "5pm30".
     if (marker != u"h" && !trailing.isEmpty())
         return Clock::invalid();
-    return resolve(decimal((*groups)[0]), trailing.isEmpty() ? 0 : decimal(trailing), marker);
+    return resolve(decimal(found->captured("hour")), trailing.isEmpty() ? 0 : decimal(trailing), marker);
 }
 
 std::optional<Clock> readIntroduced(const QString &text)
 {
-    const std::optional<QStringList> groups = introducedClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = introducedClock().find(text);
+    if (!found)
         return std::nullopt;
-    const std::optional<qint64> hour = decimal((*groups)[0].isEmpty() ? (*groups)[1] : (*groups)[0]);
+    const QString afterAt = found->captured("atHour");
+    const std::optional<qint64> hour = decimal(afterAt.isEmpty() ? found->captured("heuresHour") : afterAt);
     if (!hour)
         return Clock::invalid();
     return resolve(hour, 0, QString());

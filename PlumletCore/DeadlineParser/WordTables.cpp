@@ -64,7 +64,7 @@ const QString &monthName()
         QStringList words = months().keys();
         // QString's operator< compares UTF-16 units, which for these ASCII words is code-point order.
         std::sort(words.begin(), words.end());
-        return u'(' + words.join(u'|') + u')';
+        return u"(?<month>"_s + words.join(u'|') + u')';
     }();
     return fragment;
 }

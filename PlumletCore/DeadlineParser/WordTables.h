@@ -22,7 +22,8 @@ const QSet<QString> &pm();
 // English, French and Portuguese month words to month numbers 1 … 12.
 const QHash<QString, int> &months();
 
-// "(" + every month word in code-point order joined by "|" + ")": one capture group.
+// "(?<month>" + every month word in code-point order joined by "|" + ")": one capture
+// group named month.
 const QString &monthName();
 
 } // namespace DeadlineParser
