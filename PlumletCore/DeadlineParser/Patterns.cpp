@@ -11,7 +11,9 @@ namespace {
 // A number in ASCII digits or in Chinese numerals.
 constexpr char16_t number[] = uR"((?:[0-9]{1,6}|[零〇一二两兩三四五六七八九十]{1,3}))";
 
-constexpr char16_t periodWords[] = u"(?<period>早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早)";
+// The evening words come last, 今夜 and 今晩 (Japanese 晩) before 夜.
+constexpr char16_t periodWords[] =
+    u"(?<period>早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早|今夜|今晩|저녁|밤|夜)";
 
 constexpr char16_t spanWord[] = u"(?:in|dans|daqui a|em)";
 
@@ -47,7 +49,7 @@ const std::array<NamedDay, 4> &namedDays()
         NamedDay{Rule(u"大后天|大後天"_s), 3},
         NamedDay{Rule(u"后天|後天|明後日|모레|(?<![a-z])(?:day after tomorrow|apres[- ]demain|depois de amanha)(?![a-z])"_s), 2},
         NamedDay{Rule(u"明天|明日|明晚|明早|내일|(?<![a-z])(?:tomorrow|demain|amanha)(?![a-z])"_s), 1},
-        NamedDay{Rule(u"今天|今日|今晚|今早|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
+        NamedDay{Rule(u"今天|今日|今晚|今早|今夜|今晩|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
     };
     return rules;
 }

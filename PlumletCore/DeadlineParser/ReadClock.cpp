@@ -16,8 +16,13 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
     const qint64 h = *hour;
     const qint64 m = *minute;
     // Twelve at night is midnight, the end of the evening's day, not noon.
-    if ((period == u"晚上" || period == u"今晚" || period == u"明晚") && h == 12)
+    const bool night = evening().contains(period);
+    if ((period == u"晚上" || period == u"今晚" || period == u"明晚" || night) && h == 12)
         return m == 0 ? Clock::at(24, 0) : Clock::invalid();
+    // The Korean and Japanese evening and night words (저녁, 밤, 夜…) move 4 to 11 o'clock
+    // into the evening; the small hours stay as written (밤 2시 is 02:00).
+    if (night && h >= 4 && h <= 11)
+        return Clock::at(h + 12, m);
     if (am().contains(period) || pm().contains(period)) {
         if (h < 1 || h > 12)
             return Clock::invalid();

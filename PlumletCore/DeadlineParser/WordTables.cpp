@@ -38,6 +38,12 @@ const QSet<QString> &pm()
     return table;
 }
 
+const QSet<QString> &evening()
+{
+    static const QSet<QString> table{u"今夜"_s, u"今晩"_s, u"저녁"_s, u"밤"_s, u"夜"_s};
+    return table;
+}
+
 const QHash<QString, int> &months()
 {
     static const QHash<QString, int> table = [] {
