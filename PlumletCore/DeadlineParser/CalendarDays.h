@@ -7,8 +7,8 @@
 #include <memory>
 #include <optional>
 
-// Day arithmetic on the caller's calendar and time zone. Every function works on its own
-// copy of the calendar, so the caller's calendar is never changed.
+// Day arithmetic on the caller's calendar and time zone. Every function works on a copy of
+// the calendar, so the caller's calendar is never changed.
 namespace DeadlineParser {
 
 UDate toUDate(Instant instant);
@@ -16,8 +16,10 @@ Instant fromUDate(UDate date);
 
 // A copy of `calendar` with the wall-time rules the recogniser relies on: a time that is
 // skipped by a daylight-saving change resolves to the first instant after the gap, and a
-// time that occurs twice to its first occurrence.
-std::unique_ptr<icu::Calendar> workingCalendar(const icu::Calendar &calendar);
+// time that occurs twice to its first occurrence. Copying a calendar costs more than the
+// arithmetic, so each thread keeps one copy and makes a new one only when asked for an
+// other calendar. Every use sets the copy's time (or clears it) first.
+icu::Calendar &workingCalendar(const icu::Calendar &calendar);
 
 // The first instant of the day that contains `instant`.
 std::optional<Instant> startOfDay(Instant instant, const icu::Calendar &calendar);

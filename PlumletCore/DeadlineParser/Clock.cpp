@@ -10,23 +10,23 @@ namespace {
 
 std::optional<Instant> wallTime(Instant day, int hour, int minute, const icu::Calendar &calendar)
 {
-    const std::unique_ptr<icu::Calendar> working = workingCalendar(calendar);
+    icu::Calendar &working = workingCalendar(calendar);
     UErrorCode status = U_ZERO_ERROR;
-    working->setTime(toUDate(day), status);
-    working->set(UCAL_HOUR_OF_DAY, hour);
-    working->set(UCAL_MINUTE, minute);
-    working->set(UCAL_SECOND, 0);
-    working->set(UCAL_MILLISECOND, 0);
-    const UDate resolved = working->getTime(status);
+    working.setTime(toUDate(day), status);
+    working.set(UCAL_HOUR_OF_DAY, hour);
+    working.set(UCAL_MINUTE, minute);
+    working.set(UCAL_SECOND, 0);
+    working.set(UCAL_MILLISECOND, 0);
+    const UDate resolved = working.getTime(status);
     if (U_FAILURE(status))
         return std::nullopt;
-    if (working->get(UCAL_HOUR_OF_DAY, status) == hour && working->get(UCAL_MINUTE, status) == minute)
+    if (working.get(UCAL_HOUR_OF_DAY, status) == hour && working.get(UCAL_MINUTE, status) == minute)
         return U_FAILURE(status) ? std::nullopt : std::optional(fromUDate(resolved));
 
     // In a gap the calendar gave its first instant after the gap (03:00 for a skipped
     // 02:30); the user meant the same minutes past the hour, so go on to the next 03:30.
-    const double reached = (working->get(UCAL_MINUTE, status) * 60.0 + working->get(UCAL_SECOND, status)) * 1000.0
-                           + working->get(UCAL_MILLISECOND, status);
+    const double reached = (working.get(UCAL_MINUTE, status) * 60.0 + working.get(UCAL_SECOND, status)) * 1000.0
+                           + working.get(UCAL_MILLISECOND, status);
     if (U_FAILURE(status))
         return std::nullopt;
     constexpr double hourInMilliseconds = 3600.0 * 1000.0;

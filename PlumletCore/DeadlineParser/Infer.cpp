@@ -1,4 +1,4 @@
-#include "DeadlineParser.h"
+#include "Infer.h"
 
 #include "CalendarDays.h"
 #include "Folding.h"
@@ -24,13 +24,13 @@ struct Span {
     QString extraMinutes;
 };
 
-std::optional<Span> findSpan(const QString &text)
+std::optional<Span> findSpan(const Screen &text)
 {
     const auto written = [](const RuleMatch &found) {
         return Span{found.captured("amount"), found.captured("andAHalf"), found.captured("unit"),
                     found.captured("extra")};
     };
-    if (const std::optional<RuleMatch> found = durationPrefix().find(text)) {
+    if (const std::optional<RuleMatch> found = text.find(durationPrefix())) {
         const QString hours = found->captured("hAmount");
         if (!hours.isEmpty()) {
             const QString extra = found->captured("hExtra");
@@ -38,7 +38,7 @@ std::optional<Span> findSpan(const QString &text)
         }
         return written(*found);
     }
-    if (const std::optional<RuleMatch> found = durationSuffix().find(text))
+    if (const std::optional<RuleMatch> found = text.find(durationSuffix()))
         return written(*found);
     return std::nullopt;
 }
@@ -93,7 +93,7 @@ std::optional<Instant> onNamedDay(int offset, const Clock &clock, Instant today,
 }
 
 std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, Instant now,
-                                 const icu::Calendar &calendar, const QString &text)
+                                 const icu::Calendar &calendar, const Screen &text)
 {
     const std::optional<int> todayNumber = weekday(today, calendar);
     if (!todayNumber)
@@ -101,7 +101,7 @@ std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, 
     // The target counts from 0 (Sunday), the calendar's weekday from 1 (Sunday).
     const int t = target;
     const int w = *todayNumber;
-    const std::optional<RuleMatch> week = specifiedWeek().find(text);
+    const std::optional<RuleMatch> week = text.find(specifiedWeek());
     int offset = 0;
     if (week) {
         const QString word = week->captured("week");
@@ -125,9 +125,13 @@ std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, 
     return nextWeek ? clock.on(*nextWeek, calendar) : std::nullopt;
 }
 
-std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::Calendar &calendar)
+std::optional<Instant> inferScreened(const Screen &text, Instant now, const icu::Calendar &calendar)
 {
-    if (pastDate().match(text))
+    // Most keystrokes hold nothing any rule could match.
+    if (!text.admitsAny())
+        return std::nullopt;
+
+    if (text.matches(pastDate()))
         return std::nullopt;
 
     if (const std::optional<Span> span = findSpan(text)) {
@@ -145,7 +149,7 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
     if (!today)
         return std::nullopt;
 
-    if (const std::optional<RuleMatch> iso = isoDate().find(text)) {
+    if (const std::optional<RuleMatch> iso = text.find(isoDate())) {
         const std::optional<qint64> month = decimal(iso->captured("month"));
         const std::optional<qint64> day = decimal(iso->captured("day"));
         if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
@@ -156,7 +160,7 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
     const auto optionalYear = [](const QString &group) {
         return group.isEmpty() ? std::nullopt : decimal(group);
     };
-    if (const std::optional<RuleMatch> eastern = easternDate().find(text)) {
+    if (const std::optional<RuleMatch> eastern = text.find(easternDate())) {
         const std::optional<qint64> month = number(eastern->captured("month"));
         const std::optional<qint64> day = number(eastern->captured("day"));
         if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
@@ -171,18 +175,18 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
         return *found;
     };
     for (const Rule *western : {&monthFirst(), &dayFirst()}) {
-        if (const std::optional<RuleMatch> found = western->find(text))
+        if (const std::optional<RuleMatch> found = text.find(*western))
             return monthDay(optionalYear(found->captured("year")), monthNumber(found->captured("month")),
                             decimal(found->captured("day")), clock, now, calendar);
     }
 
     for (const NamedDay &named : namedDays()) {
-        if (named.rule.match(text))
+        if (text.matches(named.rule))
             return onNamedDay(named.offset, clock, *today, now, calendar);
     }
 
     for (int target = 0; target < int(weekdays().size()); ++target) {
-        if (weekdays()[size_t(target)].match(text))
+        if (text.matches(weekdays()[size_t(target)]))
             return onWeekday(target, clock, *today, now, calendar, text);
     }
 
@@ -199,18 +203,24 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
 
 } // namespace
 
-std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar)
+std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar, Screen::Mode mode)
 {
     // No calendar places a NaN or infinite instant; without this a span ("in 2 hours")
     // would answer one.
     if (!std::isfinite(secondsSince1970(now)))
         return std::nullopt;
     try {
-        return inferFolded(fold(text), now, calendar);
+        const QString folded = fold(text);
+        return inferScreened(Screen(folded, mode), now, calendar);
     } catch (const MatchAborted &) {
         // The engine gave up on this text; no deadline is better than a guessed one.
         return std::nullopt;
     }
+}
+
+std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar)
+{
+    return infer(text, now, calendar, Screen::Mode::quick);
 }
 
 } // namespace DeadlineParser

@@ -167,4 +167,33 @@ const Rule &specifiedWeek()
     return rule;
 }
 
+const Rule &morning()
+{
+    static const Rule rule(u"上午"_s);
+    return rule;
+}
+
+const Rule &afternoon()
+{
+    static const Rule rule(u"下午"_s);
+    return rule;
+}
+
+const QList<const Rule *> &everyRule()
+{
+    static const QList<const Rule *> rules = [] {
+        QList<const Rule *> all;
+        for (const NamedDay &named : namedDays())
+            all.append(&named.rule);
+        for (const Rule &weekday : weekdays())
+            all.append(&weekday);
+        for (const Rule *rule : {&pastDate(), &durationPrefix(), &durationSuffix(), &easternClock(), &colonClock(),
+                                 &westernClock(), &introducedClock(), &isoDate(), &easternDate(), &monthFirst(),
+                                 &dayFirst(), &specifiedWeek(), &morning(), &afternoon()})
+            all.append(rule);
+        return all;
+    }();
+    return rules;
+}
+
 } // namespace DeadlineParser

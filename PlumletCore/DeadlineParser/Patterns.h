@@ -57,4 +57,11 @@ const Rule &dayFirst();
 // 本周/下周/下下周 + weekday: week (the week word).
 const Rule &specifiedWeek();
 
+// 上午 (morning) and 下午 (afternoon) on their own, for a half of the day without an hour.
+const Rule &morning();
+const Rule &afternoon();
+
+// Every rule above.
+const QList<const Rule *> &everyRule();
+
 } // namespace DeadlineParser

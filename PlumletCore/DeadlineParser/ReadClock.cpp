@@ -55,11 +55,11 @@ bool meansALittle(const QString &text, const RuleMatch &match)
     return afterMark < text.size() && (text[afterMark] == u'点' || text[afterMark] == u'點');
 }
 
-std::optional<Clock> readEastern(const QString &text)
+std::optional<Clock> readEastern(const Screen &text)
 {
     qsizetype from = 0;
-    while (const std::optional<RuleMatch> found = easternClock().find(text, from)) {
-        if (meansALittle(text, *found)) {
+    while (const std::optional<RuleMatch> found = text.find(easternClock(), from)) {
+        if (meansALittle(text.text(), *found)) {
             from = found->end;
             continue;
         }
@@ -79,9 +79,9 @@ std::optional<Clock> readEastern(const QString &text)
     return std::nullopt;
 }
 
-std::optional<Clock> readColon(const QString &text)
+std::optional<Clock> readColon(const Screen &text)
 {
-    const std::optional<RuleMatch> found = colonClock().find(text);
+    const std::optional<RuleMatch> found = text.find(colonClock());
     if (!found)
         return std::nullopt;
     const QString before = found->captured("period");
@@ -92,9 +92,9 @@ std::optional<Clock> readColon(const QString &text)
                    before.isEmpty() ? after : before);
 }
 
-std::optional<Clock> readWestern(const QString &text)
+std::optional<Clock> readWestern(const Screen &text)
 {
-    const std::optional<RuleMatch> found = westernClock().find(text);
+    const std::optional<RuleMatch> found = text.find(westernClock());
     if (!found)
         return std::nullopt;
     const QString marker = found->captured("marker");
@@ -105,9 +105,9 @@ std::optional<Clock> readWestern(const QString &text)
     return resolve(decimal(found->captured("hour")), trailing.isEmpty() ? 0 : decimal(trailing), marker);
 }
 
-std::optional<Clock> readIntroduced(const QString &text)
+std::optional<Clock> readIntroduced(const Screen &text)
 {
-    const std::optional<RuleMatch> found = introducedClock().find(text);
+    const std::optional<RuleMatch> found = text.find(introducedClock());
     if (!found)
         return std::nullopt;
     const QString afterAt = found->captured("atHour");
@@ -119,19 +119,24 @@ std::optional<Clock> readIntroduced(const QString &text)
 
 } // namespace
 
-Clock readClock(const QString &text)
+Clock readClock(const Screen &text)
 {
     for (const auto reader : {readEastern, readColon, readWestern, readIntroduced}) {
         if (const std::optional<Clock> clock = reader(text))
             return *clock;
     }
-    const bool morning = text.contains(u"上午");
-    const bool afternoon = text.contains(u"下午");
-    if (morning && !afternoon)
+    const bool inTheMorning = text.matches(morning());
+    const bool inTheAfternoon = text.matches(afternoon());
+    if (inTheMorning && !inTheAfternoon)
         return Clock::at(12, 0);
-    if (afternoon && !morning)
+    if (inTheAfternoon && !inTheMorning)
         return Clock::at(18, 0);
     return Clock::unspecified();
+}
+
+Clock readClock(const QString &text)
+{
+    return readClock(Screen(text));
 }
 
 } // namespace DeadlineParser

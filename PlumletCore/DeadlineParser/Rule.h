@@ -44,6 +44,9 @@ public:
 
     QString pattern() const;
 
+    // A number of its own among the rules of this process, given when it is built.
+    int serial() const { return slot; }
+
     // The captures of the leftmost match, one text per group; nothing when there is no match.
     std::optional<QStringList> match(const QString &text) const;
 
