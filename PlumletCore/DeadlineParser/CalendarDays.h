@@ -21,6 +21,22 @@ Instant fromUDate(UDate date);
 // other calendar. Every use sets the copy's time (or clears it) first.
 icu::Calendar &workingCalendar(const icu::Calendar &calendar);
 
+// One question to the calendar: its kind, the instant it starts from and up to two numbers.
+struct CalendarQuestion {
+    enum Kind { startOfDay, endOfDay, addDays, weekday, wallTime };
+    Kind kind;
+    UDate at;
+    int first = 0;
+    int second = 0;
+    friend bool operator==(const CalendarQuestion &, const CalendarQuestion &) = default;
+};
+
+// The answer `work` gives on this thread's working copy of `calendar`, or the same answer
+// given to the same question a moment ago: this thread keeps its latest answers for as long
+// as it is asked about the same calendar.
+std::optional<UDate> answer(const icu::Calendar &calendar, const CalendarQuestion &question,
+                            std::optional<UDate> (*work)(icu::Calendar &working, const CalendarQuestion &question));
+
 // The first instant of the day that contains `instant`.
 std::optional<Instant> startOfDay(Instant instant, const icu::Calendar &calendar);
 

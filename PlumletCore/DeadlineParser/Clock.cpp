@@ -8,11 +8,12 @@ namespace DeadlineParser {
 
 namespace {
 
-std::optional<Instant> wallTime(Instant day, int hour, int minute, const icu::Calendar &calendar)
+std::optional<UDate> wallTime(icu::Calendar &working, const CalendarQuestion &question)
 {
-    icu::Calendar &working = workingCalendar(calendar);
+    const int hour = question.first;
+    const int minute = question.second;
     UErrorCode status = U_ZERO_ERROR;
-    working.setTime(toUDate(day), status);
+    working.setTime(question.at, status);
     working.set(UCAL_HOUR_OF_DAY, hour);
     working.set(UCAL_MINUTE, minute);
     working.set(UCAL_SECOND, 0);
@@ -21,7 +22,7 @@ std::optional<Instant> wallTime(Instant day, int hour, int minute, const icu::Ca
     if (U_FAILURE(status))
         return std::nullopt;
     if (working.get(UCAL_HOUR_OF_DAY, status) == hour && working.get(UCAL_MINUTE, status) == minute)
-        return U_FAILURE(status) ? std::nullopt : std::optional(fromUDate(resolved));
+        return U_FAILURE(status) ? std::nullopt : std::optional(resolved);
 
     // In a gap the calendar gave its first instant after the gap (03:00 for a skipped
     // 02:30); the user meant the same minutes past the hour, so go on to the next 03:30.
@@ -31,7 +32,7 @@ std::optional<Instant> wallTime(Instant day, int hour, int minute, const icu::Ca
         return std::nullopt;
     constexpr double hourInMilliseconds = 3600.0 * 1000.0;
     const double ahead = std::fmod(minute * 60.0 * 1000.0 - reached + hourInMilliseconds, hourInMilliseconds);
-    return fromUDate(resolved + ahead);
+    return resolved + ahead;
 }
 
 } // namespace
@@ -50,7 +51,9 @@ std::optional<Instant> Clock::on(Instant day, const icu::Calendar &calendar) con
         return endOfDay(day, calendar);
     if (hour < 0 || hour > 23 || minute < 0 || minute > 59)
         return std::nullopt;
-    return wallTime(day, int(hour), int(minute), calendar);
+    const std::optional<UDate> time =
+        answer(calendar, {CalendarQuestion::wallTime, toUDate(day), int(hour), int(minute)}, wallTime);
+    return time ? std::optional(fromUDate(*time)) : std::nullopt;
 }
 
 } // namespace DeadlineParser

@@ -31,7 +31,7 @@ public:
     const QString &text() const { return folded; }
 
     // How many distinct literal texts the recogniser's rules need; a bit each.
-    static constexpr size_t literalCapacity = 512;
+    static constexpr size_t literalCapacity = 256;
     using Literals = std::bitset<literalCapacity>;
 
 private:
