@@ -2,6 +2,7 @@
 
 #include "CliLanguage.h"
 #include "IsoTime.h"
+#include "Storage/Archive.h"
 #include "TaskFormat.h"
 #include "TodoStore.h"
 #include "Uuid.h"

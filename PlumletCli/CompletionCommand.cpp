@@ -1,5 +1,4 @@
 #include "CommandSupport.h"
-#include "TaskFormat.h"
 #include "TodoStore.h"
 
 int runSetCompleted(const QString &name, bool completed, const QStringList &arguments, QTextStream &out,

@@ -58,9 +58,19 @@ for page in tuvelle tuvelle-cli; do
   MANWIDTH=80 man -l "$prefix/share/man/man1/$page.1.gz" 2>/dev/null | grep -q '^NAME' || fail "man page $page"
 done
 
-# The completions load in their shells' syntax.
-bash -n "$prefix/share/bash-completion/completions/tuvelle-cli" || fail "bash completion"
-bash -n "$prefix/share/bash-completion/completions/tuvelle" || fail "bash completion"
+# bash completes commands, a command's options and --lang's values.
+complete_words() {
+  bash -c 'source /usr/share/bash-completion/bash_completion
+           source "$1"; shift
+           COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+           "$(complete -p "$1" | sed "s/.*-F \([^ ]*\) .*/\1/")"
+           echo "${COMPREPLY[*]}"' _ "$@"
+}
+completions=$prefix/share/bash-completion/completions
+[ "$(complete_words "$completions/tuvelle-cli" tuvelle-cli --lang fr ed)" = "edit" ] || fail "bash: commands"
+[ "$(complete_words "$completions/tuvelle-cli" tuvelle-cli move 3F2A --af)" = "--after" ] || fail "bash: options"
+[ "$(complete_words "$completions/tuvelle-cli" tuvelle-cli --lang z)" = "zh-Hans" ] || fail "bash: languages"
+[ "$(complete_words "$completions/tuvelle" tuvelle --v)" = "--version" ] || fail "bash: tuvelle"
 
 # --version and --help need no display and open no window.
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY QT_QPA_PLATFORM= "$prefix/bin/tuvelle" --version)

@@ -310,7 +310,7 @@ private slots:
         QTest::addColumn<QString>("changedKey");
         QTest::newRow("done") << QStringList{"done", "AAAA0", "--json"} << "AAAA0000-0000-4000-8000-000000000001"
                               << "completedAt";
-        QTest::newRow("reopen") << QStringList{"--json", "reopen", "CCCC"} << "CCCCCCCC-0000-4000-8000-000000000003" << "";
+        QTest::newRow("reopen") << QStringList{"reopen", "--json", "CCCC"} << "CCCCCCCC-0000-4000-8000-000000000003" << "";
         QTest::newRow("edit") << QStringList{"edit", "AAAA1", "--text", "renamed", "--due", "2026-12-24T18:00", "--json"}
                               << "AAAA1111-0000-4000-8000-000000000002" << "dueAt";
         QTest::newRow("move") << QStringList{"move", "AAAA1", "--before", "AAAA0", "--json"}
