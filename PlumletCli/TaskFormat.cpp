@@ -55,14 +55,16 @@ QString visible(const QString &text)
 
 QString json(const QByteArray &utf8)
 {
-    // JSON already escapes C0; what is left of those characters can only stand inside
-    // strings (the structure is ASCII), where a \u escape reads back as the same character.
+    // JSON already escapes C0 inside strings, and its own line breaks stay. The other
+    // characters can only stand inside strings (the structure is ASCII), where a \u escape
+    // reads back as the same character.
     const QString text = QString::fromUtf8(utf8);
     QString shown;
     shown.reserve(text.size());
     for (const QChar c : text) {
-        if (needsEscape(c.unicode()))
-            shown.append(QStringLiteral("\\u%1").arg(unsigned(c.unicode()), 4, 16, QLatin1Char('0')));
+        if (c.unicode() >= 0x20 && needsEscape(c.unicode()))
+            // Upper-case digits, as the data file's own escapes are written.
+            shown.append(QStringLiteral("\\u") + QString::number(c.unicode(), 16).toUpper().rightJustified(4, u'0'));
         else
             shown.append(c);
     }

@@ -144,7 +144,7 @@ private slots:
         QCOMPARE(run(directory, {"add", "--no-due", "call mom tomorrow"}).exitCode, 0);
         QCOMPARE(run(directory, {"add", "tomorrow", "--due", "2026-12-24T18:00"}).exitCode, 0);
         const Result clash = run(directory, {"add", "x", "--due", "2026-12-24T18:00", "--no-due"});
-        QCOMPARE(clash.exitCode, 1);
+        QCOMPARE(clash.exitCode, 2); // a usage mistake
         QVERIFY(clash.err.contains("--no-due"));
 
         const QJsonArray tasks = QJsonDocument::fromJson(run(directory, {"list", "--json"}).out.toUtf8()).array();
@@ -294,7 +294,7 @@ private slots:
         QVERIFY2(QRegularExpression("^tuvelle-cli \\d+\\.\\d+\\.\\d+\n$").match(version.out).hasMatch(),
                  qPrintable(version.out));
         QVERIFY(version.err.isEmpty());
-        for (const QString help : {QStringLiteral("--help"), QStringLiteral("help")}) {
+        for (const QString &help : {QStringLiteral("--help"), QStringLiteral("help")}) {
             const Result r = run(directory, {help});
             QCOMPARE(r.exitCode, 0);
             QVERIFY2(r.out.startsWith("usage: tuvelle-cli ") && r.out.contains("Exit status"), qPrintable(r.out));
@@ -391,13 +391,13 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("shown");
         QTest::newRow("escape sequence") << QString("red \x1b[31mALERT\x1b[0m") << "red \\x1b[31mALERT\\x1b[0m";
-        QTest::newRow("C1 CSI") << QString(u"a\u009b2Jb") << "a\\x9b2Jb";
+        QTest::newRow("C1 CSI") << QString::fromUtf16(u"a\u009b2Jb") << "a\\x9b2Jb";
         QTest::newRow("DEL and bell") << QString("a\x7f\x07" "b") << "a\\x7f\\x07b";
-        QTest::newRow("right-to-left override") << QString(u"invoice \u202Efdp.exe") << "invoice \\u202efdp.exe";
-        QTest::newRow("isolates") << QString(u"\u2066a\u2067b\u2068c\u2069") << "\\u2066a\\u2067b\\u2068c\\u2069";
-        QTest::newRow("embeddings") << QString(u"\u202Aa\u202Bb\u202Cc\u202Dd") << "\\u202aa\\u202bb\\u202cc\\u202dd";
+        QTest::newRow("right-to-left override") << QString::fromUtf16(u"invoice \u202Efdp.exe") << "invoice \\u202efdp.exe";
+        QTest::newRow("isolates") << QString::fromUtf16(u"\u2066a\u2067b\u2068c\u2069") << "\\u2066a\\u2067b\\u2068c\\u2069";
+        QTest::newRow("embeddings") << QString::fromUtf16(u"\u202Aa\u202Bb\u202Cc\u202Dd") << "\\u202aa\\u202bb\\u202cc\\u202dd";
         QTest::newRow("line breaks and tabs") << QString("one\ntwo\tthree\rfour") << "one\\ntwo\\tthree\\rfour";
-        QTest::newRow("plain scripts stay") << QString(u"买牛奶 مرحبا café") << QString(u"买牛奶 مرحبا café");
+        QTest::newRow("plain scripts stay") << QString::fromUtf16(u"买牛奶 مرحبا café") << QString::fromUtf16(u"买牛奶 مرحبا café");
     }
 
     void listShowsControlCharactersAsEscapes()
@@ -423,7 +423,9 @@ private slots:
         // JSON holds the very text, escaped the JSON way, and reads back as it was written.
         const Result json = run(directory, {"list", "--json"});
         const QByteArray bytes = json.out.toUtf8();
-        QCOMPARE(QJsonDocument::fromJson(bytes).array()[0].toObject()["text"].toString(), text);
+        const QJsonArray tasks = QJsonDocument::fromJson(bytes).array();
+        QCOMPARE(tasks.size(), 1);
+        QCOMPARE(tasks[0].toObject()["text"].toString(), text);
         for (const char c : bytes)
             QVERIFY(uchar(c) >= 0x20 || c == '\n');
         QVERIFY(!json.out.contains(QChar(0x9b)) && !json.out.contains(QChar(0x202e)) && !json.out.contains(QChar(0x7f)));
