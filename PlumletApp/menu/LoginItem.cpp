@@ -37,7 +37,7 @@ bool LoginItem::isEnabled() const
     QFile file(m_path);
     if (!QFileInfo(m_path).isFile() || !file.open(QIODevice::ReadOnly))
         return false;
-    // An autostart entry is bounded; anything longer isn't ours to judge.
+    // An autostart entry is a few lines; a huge file is read no further than this.
     for (const QByteArray &line : file.read(64 * 1024).split('\n')) {
         const QByteArray trimmed = line.trimmed();
         if (trimmed == "Hidden=true" || trimmed == "X-GNOME-Autostart-enabled=false")
