@@ -3,6 +3,7 @@
 
 #include <QApplication>
 #include <QIcon>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
@@ -51,6 +52,9 @@ int main(int argc, char *argv[])
 
     // QApplication rather than QGuiApplication: the tray icon is a widget-side class.
     QApplication app(argc, argv);
+    // Every view imports the Basic style by name, so it compiles ahead of time; the same
+    // style at run time keeps anything that asks for the platform's style in step.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QApplication::setApplicationName(QStringLiteral("tuvelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
     QApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));
