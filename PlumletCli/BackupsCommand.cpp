@@ -14,23 +14,24 @@ int runBackups(const QStringList &arguments, QTextStream &out, QTextStream &err)
         QStringLiteral("Lists the daily copies of the data file, newest first; 'restore NAME' brings one back."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print a JSON array of the copies' names."));
     parser.addOption(json);
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("backups"), QStringLiteral("[--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("backups"), QStringLiteral("[--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.positionalArguments().isEmpty())
-            throw CommandError{QStringLiteral("backups: unexpected argument '%1'").arg(parser.positionalArguments().first())};
+            throw UsageError{QStringLiteral("backups: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         const TodoStore store;
         const QStringList names = Backups::list(store.fileURL());
         if (parser.isSet(json)) {
             out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact))
                 << Qt::endl;
-            return 0;
+            return ExitStatus::success;
         }
         for (const QString &name : names)
             out << name << '\n';
         out.flush();
-        return 0;
+        return ExitStatus::success;
     });
 }
 
@@ -43,26 +44,27 @@ int runRestore(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print the restored copy and the copy of the file as it was as JSON."));
     parser.addOption(json);
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("restore"), QStringLiteral("NAME [--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("restore"), QStringLiteral("[--json] NAME")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList names = parser.positionalArguments();
         if (names.size() != 1)
-            throw CommandError{QStringLiteral("restore: give exactly one backup name (see 'tuvelle-cli backups')")};
+            throw UsageError{QStringLiteral("restore: give exactly one backup name (see 'tuvelle-cli backups')")};
         // No check for a readable file first: mending one that can't be read is what this is for.
         TodoStore store;
         const QString previous = store.restoreBackup(names.first());
         if (parser.isSet(json)) {
             const QJsonObject result{{QStringLiteral("previous"), previous}, {QStringLiteral("restored"), names.first()}};
             out << QString::fromUtf8(QJsonDocument(result).toJson(QJsonDocument::Compact)) << Qt::endl;
-            return 0;
+            return ExitStatus::success;
         }
         out << "restored " << names.first() << " (" << store.pendingItems().size() << " open, "
             << store.items().size() - store.pendingItems().size() << " done)\n";
         if (!previous.isEmpty())
             out << "the file as it was is kept as " << previous << '\n';
         out.flush();
-        return 0;
+        return ExitStatus::success;
     });
 }

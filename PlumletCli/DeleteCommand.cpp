@@ -18,7 +18,7 @@ Instant cutoffFrom(const QString &text)
         return parseLocalTime(text);
     const QDate day = QDate::fromString(text, Qt::ISODate);
     if (!day.isValid())
-        throw CommandError{QStringLiteral("'%1' is not a date like 2026-12-01").arg(text)};
+        throw UsageError{QStringLiteral("'%1' is not a date like 2026-12-01").arg(text)};
     return instantFromSeconds(double(day.startOfDay().toMSecsSinceEpoch()) / 1000.0);
 }
 
@@ -35,14 +35,14 @@ int runDelete(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                         QStringLiteral("date"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the deleted tasks as a JSON array."));
     parser.addOptions({doneBefore, json});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("delete"),
-                                           QStringLiteral("ID... | --done-before DATE [--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("delete"), QStringLiteral("[--json] ID... | --done-before DATE")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList ids = parser.positionalArguments();
         if (parser.isSet(doneBefore) == !ids.isEmpty())
-            throw CommandError{QStringLiteral("delete: give task ids or --done-before, one of the two")};
+            throw UsageError{QStringLiteral("delete: give task ids or --done-before, one of the two")};
         TodoStore store;
         requireLoaded(store);
         QList<RemovedTask> removed;
@@ -58,14 +58,14 @@ int runDelete(const QStringList &arguments, QTextStream &out, QTextStream &err)
         for (const RemovedTask &entry : std::as_const(removed))
             tasks.append(entry.task);
         if (parser.isSet(json)) {
-            out << QString::fromUtf8(encodeTasks(tasks)) << Qt::endl;
-            return 0;
+            out << TaskFormat::json(encodeTasks(tasks)) << Qt::endl;
+            return ExitStatus::success;
         }
         for (const TodoItem &task : std::as_const(tasks))
             out << TaskFormat::confirmation(QStringLiteral("deleted"), task) << '\n';
         if (parser.isSet(doneBefore))
             out << QStringLiteral("%1 completed task(s) deleted").arg(tasks.size()) << '\n';
         out.flush();
-        return 0;
+        return ExitStatus::success;
     });
 }

@@ -9,6 +9,7 @@
 #include <QVariantList>
 #include <QWindow>
 
+class LoginItem;
 class NoteLanguage;
 
 // The in-window menu bar: the menu table worded in the display language, rebuilt whenever
@@ -23,9 +24,11 @@ class AppMenu : public QObject {
     Q_PROPERTY(Reminders *reminders READ reminders CONSTANT)
 
 public:
-    explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
+    // Without a login item (a preview run) "Open at Login" is shown disabled.
+    explicit AppMenu(NoteLanguage &language, LoginItem *login = nullptr, QObject *parent = nullptr);
 
-    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
+    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore, checkable,
+    // checked, enabled}]}.
     QVariantList menus() const { return m_menus; }
     void setWindow(QWindow *window) { m_window = window; }
     // Set before the window's QML is loaded.
@@ -55,6 +58,7 @@ private:
     bool sendToFocusedText(const char *method);
 
     NoteLanguage &m_language;
+    LoginItem *m_login;
     QPointer<QWindow> m_window;
     Reminders *m_reminders = nullptr;
     QVariantList m_menus;

@@ -12,6 +12,7 @@ class DataFileWatcher;
 class NotificationService;
 class Reminders;
 class FrameAutosave;
+class LoginItem;
 class NoteLanguage;
 class NoteView;
 class QMenu;
@@ -56,6 +57,7 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<LoginItem> m_login; // none in a preview run
     std::unique_ptr<DataFileWatcher> m_watcher;
     std::unique_ptr<NotificationService> m_notifications;
     std::unique_ptr<Reminders> m_reminders;

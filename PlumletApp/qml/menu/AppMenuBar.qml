@@ -105,14 +105,13 @@ MenuBar {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)
                         menu.addItem(separatorComponent.createObject(menu.contentItem))
+                    if (entry.remindersBefore && bar.appMenu.reminders)
+                        menu.addMenu(remindEarlyComponent.createObject(menu, { reminders: bar.appMenu.reminders }))
                     menu.addItem(itemComponent.createObject(menu.contentItem, {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
+                        checkable: entry.checkable, checked: entry.checked, enabled: entry.enabled,
                         objectName: "menuItem-" + entry.command
                     }))
-                    if (entry.settingsAfter && bar.appMenu.reminders) {
-                        menu.addItem(separatorComponent.createObject(menu.contentItem))
-                        menu.addMenu(remindEarlyComponent.createObject(menu, { reminders: bar.appMenu.reminders }))
-                    }
                 }
             }
         }
