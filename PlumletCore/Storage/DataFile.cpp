@@ -121,21 +121,23 @@ QString target(const QString &path)
 void createFolder(const QString &directory)
 {
     const QByteArray native = QFile::encodeName(QFileInfo(directory).absoluteFilePath());
-    QList<QByteArray> missing;
-    struct stat status {};
-    for (QByteArray folder = native; folder != "/" && ::stat(folder.constData(), &status) != 0 && errno == ENOENT;
-         folder = directoryOf(folder))
-        missing.prepend(folder);
-    for (const QByteArray &folder : std::as_const(missing)) {
-        if (::mkdir(folder.constData(), 0700) != 0) {
-            if (errno == EEXIST)
-                continue;
+    // Created from the top down once a missing parent turns up, as `mkdir -p` does.
+    QList<QByteArray> missing{native};
+    while (!missing.isEmpty()) {
+        const QByteArray &folder = missing.last();
+        if (::mkdir(folder.constData(), 0700) == 0) {
+            // The umask may have taken the owner's own rights away.
+            if (::chmod(folder.constData(), 0700) != 0)
+                throw StorageError::write(failure(QFile::decodeName(folder), errno));
+        } else if (errno == ENOENT && folder != "/") {
+            missing.append(directoryOf(folder));
+            continue;
+        } else if (errno != EEXIST) {
             throw StorageError::write(failure(QFile::decodeName(folder), errno));
         }
-        // The umask may have taken the owner's own rights away.
-        if (::chmod(folder.constData(), 0700) != 0)
-            throw StorageError::write(failure(QFile::decodeName(folder), errno));
+        missing.removeLast();
     }
+    struct stat status {};
     if (::stat(native.constData(), &status) != 0 || !S_ISDIR(status.st_mode))
         throw StorageError::write(QStringLiteral("%1: the folder can't be created").arg(directory));
 }

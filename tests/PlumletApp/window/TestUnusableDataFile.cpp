@@ -3,6 +3,7 @@
 // shows the load-issue line on both tabs, refuses quick add and keeps answering the user.
 #include "WindowFixture.h"
 
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTest>
 #include <sys/stat.h>
@@ -83,6 +84,26 @@ private slots:
         QVERIFY(!app.view.editorOpen());
         app.press(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app.view.editorOpen());
+    }
+
+    // A data folder named in bytes that aren't UTF-8 can't be used at all: the app says so,
+    // naming the variable, and opens no window.
+    void refusesADataFolderThatIsNotUtf8()
+    {
+        QTemporaryDir root;
+        const QByteArray previous = qgetenv("PLUMLET_DATA_DIR");
+        qputenv("PLUMLET_DATA_DIR", QFile::encodeName(root.path()) + "/tasks-\xff");
+        QProcess app;
+        app.start(QStringLiteral(TUVELLE_APP), {});
+        const bool finished = app.waitForFinished(10000);
+        if (!finished)
+            app.kill();
+        app.waitForFinished();
+        qputenv("PLUMLET_DATA_DIR", previous);
+        QVERIFY(finished);
+        QCOMPARE(app.exitCode(), 2);
+        QVERIFY(app.readAllStandardError().contains("PLUMLET_DATA_DIR"));
+        QVERIFY(QDir(root.path()).isEmpty());
     }
 };
 
