@@ -24,13 +24,21 @@ public:
     // platform's own list.
     NoteLanguage(QSettings &defaults, std::function<QStringList()> preferredLanguages,
                  QObject *parent = nullptr);
+    // A language chosen for this process alone: the selection lives in memory and no change
+    // to it is ever stored.
+    NoteLanguage(LanguageChoice selection, std::function<QStringList()> preferredLanguages,
+                 QObject *parent = nullptr);
 
     LanguageChoice selection() const;
-    // Stores the choice under "language" on every assignment, the same value included.
+    // Stores the choice under "language" on every assignment, the same value included (in
+    // memory only for a language chosen for this process).
     void setSelection(LanguageChoice selection);
     QString selectionRawValue() const;
     // Text that is no raw value changes nothing.
     void setSelectionRawValue(const QString &raw);
+
+    // The system's languages changed: an interface that follows them is re-worded.
+    void systemLanguagesChanged();
 
     // The concrete language in use: the selection, else the first preferred language the
     // interface speaks, else English.
@@ -55,7 +63,7 @@ signals:
 private:
     QStringList preferredLanguages() const;
 
-    QSettings &m_defaults;
+    QSettings *m_defaults = nullptr; // none: the selection is not stored
     std::function<QStringList()> m_preferredLanguages;
     LanguageChoice m_selection = LanguageChoice::system;
 };

@@ -16,13 +16,15 @@
 // plant odd things there first) and gives its path.
 using DataFolderSetup = std::function<QString(const QString &)>;
 
-// A board over a fresh data directory and fresh settings, in the language asked for.
+// A board over a fresh data directory and fresh settings, in the language asked for;
+// `preferred` stands for the system's languages and may change under a running board.
 struct BoardFixture {
     explicit BoardFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
         : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
           state(settings),
           store(setup ? setup(dir.path()) : dir.path()),
-          lang(settings, [language] { return QStringList{language}; }),
+          preferred{language},
+          lang(settings, [this] { return preferred; }),
           view(store, state, lang)
     {
     }
@@ -39,6 +41,7 @@ struct BoardFixture {
     QSettings settings;
     WindowState state;
     TodoStore store;
+    QStringList preferred;
     NoteLanguage lang;
     NoteView view;
 };

@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Plumlet
 
 // The menu bar inside the window, built from the app's menu table. When the language
@@ -102,6 +102,7 @@ MenuBar {
                         menu.addItem(separatorComponent.createObject(menu.contentItem))
                     menu.addItem(itemComponent.createObject(menu.contentItem, {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
+                        checkable: entry.checkable, checked: entry.checked, enabled: entry.enabled,
                         objectName: "menuItem-" + entry.command
                     }))
                 }
