@@ -46,7 +46,7 @@ private slots:
         const QString outer = root.filePath(QStringLiteral("share"));
         const QString directory = outer + QStringLiteral("/Plumlet");
         {
-            const Umask narrowed(mode_t(mask));
+            const Umask narrowed{mode_t(mask)};
             TodoStore store(directory);
             QVERIFY(!store.loadIssue());
             store.add(QStringLiteral("private"), TodoPriority::normal, std::nullopt);
