@@ -1,5 +1,6 @@
 #include "window/AppDelegate.h"
 #include "window/SingleInstance.h"
+#include "TodoStore.h"
 
 #include <QApplication>
 #include <QIcon>
@@ -43,6 +44,15 @@ int main(int argc, char *argv[])
 {
     if (answeredFromTheCommandLine(argc, argv))
         return 0;
+
+    // A data folder the store can't name can only be refused: say why and which variable,
+    // rather than open a window that can do nothing.
+    try {
+        TodoStore::resolveDirectory(std::nullopt);
+    } catch (const StorageError &error) {
+        std::fprintf(stderr, "tuvelle: %s\n", error.payload().toUtf8().constData());
+        return 2;
+    }
 
     // Wayland lets no client keep itself on top: run through XWayland unless the user
     // chose a platform.

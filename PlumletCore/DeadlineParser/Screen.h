@@ -30,7 +30,7 @@ public:
 
     const QString &text() const { return folded; }
 
-    // How many distinct literal texts the recogniser's rules need; a bit each.
+    // At most this many distinct literal texts over all rules, one bit each.
     static constexpr size_t literalCapacity = 256;
     using Literals = std::bitset<literalCapacity>;
 

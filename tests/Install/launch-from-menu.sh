@@ -43,8 +43,8 @@ app=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$app/exe")" = "$prefix/bin/tuvelle" ] || fail "the window is not the installed tuvelle's"
 
 xprop -id "$window" WM_CLASS | grep -q '"tuvelle"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
-icon=$(xprop -id "$window" _NET_WM_ICON | head -c 200)
-[[ $icon == _NET_WM_ICON\(CARDINAL\)* ]] || fail "no _NET_WM_ICON: $icon"
+xprop -id "$window" _NET_WM_ICON >"$work/icon"
+grep -q '^_NET_WM_ICON(CARDINAL) = .*Icon (16 x 16)' "$work/icon" || fail "no _NET_WM_ICON: $(head -c 200 "$work/icon")"
 grep -qx 'StartupWMClass=tuvelle' "$prefix/share/applications/io.github.tuvelle.Tuvelle.desktop" \
   || fail "the launcher names another class"
 echo "tuvelle started from its launcher: window $window, pid $app"

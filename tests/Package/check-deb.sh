@@ -12,7 +12,7 @@ cpack --config "$build/CPackConfig.cmake" -G DEB -B "$out" >/dev/null
 deb=$(ls "$out"/tuvelle_*.deb)
 [ -f "$deb" ] || fail "no package built"
 
-lintian --fail-on error --no-tag-display-limit "$deb" || fail "lintian reports errors"
+lintian --fail-on error --tag-display-limit 0 "$deb" || fail "lintian reports errors"
 
 depends=$(dpkg-deb --field "$deb" Depends)
 for library in libc6 libqt6core6 libqt6quick6 libicu72 qml6-module-qtquick-controls qt6-qpa-plugins; do
