@@ -293,8 +293,16 @@ void NoteView::newNote()
 
 void NoteView::home()
 {
-    if (!m_editor)
-        setTab(Tab::board);
+    if (m_editor)
+        return;
+    setTab(Tab::board);
+    setTyping(true);
+}
+
+void NoteView::windowShown()
+{
+    if (!m_editor && m_tab == Tab::board)
+        setTyping(true);
 }
 
 void NoteView::history()
@@ -367,6 +375,9 @@ void NoteView::setEditor(std::optional<NoteDraft> draft)
             save(editor->draft());
         });
     }
+    // Back on the board the quick field takes the keys again.
+    if (wasOpen && !m_editor && m_tab == Tab::board)
+        setTyping(true);
     if (wasOpen || m_editor)
         emit editorChanged();
 }

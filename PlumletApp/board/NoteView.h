@@ -126,6 +126,9 @@ public slots:
     void newNote();
     void home();
     void history();
+    // The window came forward (launch, a second launch, a command): on the board with no
+    // editor open, the quick field takes the keys.
+    void windowShown();
 
 signals:
     void tabChanged();
@@ -164,5 +167,7 @@ private:
     std::optional<QUuid> m_lastCompleted;
     QTimer m_undoTimer;
     QString m_error;
-    bool m_typing = false;
+    // The board on screen with no editor gives the quick field the keys, so a user can type
+    // right after launch.
+    bool m_typing = true;
 };

@@ -30,6 +30,7 @@ Window {
         AppMenuBar {
             Layout.fillWidth: true
             appMenu: window.appMenu
+            blocked: about.visible || errorAlert.visible
         }
 
         BrandBar {
@@ -71,6 +72,7 @@ Window {
     }
 
     ErrorAlert {
+        id: errorAlert
         view: window.view
     }
 

@@ -49,10 +49,12 @@ Item {
             Button {
                 objectName: "undoButton"
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: banner.view.words.t("撤销")
                 onClicked: banner.view.undo()
-                background: null
+                background: FocusRing {
+                    cornerRadius: 3
+                }
                 contentItem: Text {
                     text: parent.text
                     color: NoteColor.ink

@@ -17,18 +17,18 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
+        // Long titles wrap inside the panel instead of pushing the value out of it.
         Text {
+            Layout.fillWidth: true
             text: panel.view.words.t("背景透明度")
             color: NoteColor.ink
             font.pixelSize: 13
             font.weight: Font.DemiBold
-        }
-
-        Item {
-            Layout.fillWidth: true
+            wrapMode: Text.Wrap
         }
 
         Text {
+            Layout.alignment: Qt.AlignTop
             text: panel.view.words.percent(panel.shown)
             color: NoteColor.secondary
             font.pixelSize: 13
@@ -81,19 +81,22 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Text {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: panel.view.words.t("不透明")
             color: NoteColor.secondary
             font.pixelSize: 11
-        }
-
-        Item {
-            Layout.fillWidth: true
+            wrapMode: Text.Wrap
         }
 
         Text {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: panel.view.words.t("通透")
             color: NoteColor.secondary
             font.pixelSize: 11
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignRight
         }
     }
 

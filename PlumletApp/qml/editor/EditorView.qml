@@ -33,7 +33,7 @@ FocusScope {
             AbstractButton {
                 id: back
                 objectName: "editorBack"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: view.words.t("返回")
                 onClicked: view.cancelled()
                 contentItem: Row {
@@ -52,16 +52,20 @@ FocusScope {
                         color: NoteColor.secondary
                     }
                 }
-                background: null
+                background: FocusRing {
+                    cornerRadius: 4
+                }
             }
-            Item { Layout.fillWidth: true }
+            // The title gives way first: Back and Save keep their whole words at any width.
             Text {
+                Layout.fillWidth: true
                 text: view.words.t(view.editor.titleKey)
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: NoteColor.ink
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
             }
-            Item { Layout.fillWidth: true }
             GlassActionStyle {
                 objectName: "editorSave"
                 text: view.words.t("保存")
@@ -116,6 +120,9 @@ FocusScope {
                             selectedTextColor: NoteColor.ink
                             background: null
                             Accessible.name: view.words.t("待办内容")
+                            // A task is one line of text: Tab moves on instead of typing a tab.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             Component.onCompleted: {
                                 cursorPosition = length
                                 forceActiveFocus()

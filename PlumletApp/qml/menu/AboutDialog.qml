@@ -8,6 +8,7 @@ Popup {
     id: about
     required property string version
     modal: true
+    focus: true
     anchors.centerIn: Overlay.overlay
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside

@@ -5,9 +5,50 @@ import Plumlet
 
 // The menu bar inside the window, built from the app's menu table. When the language
 // changes the table arrives anew and every menu, item and shortcut is made again.
+// A menu borrows the keyboard only while it is open: when it closes, the control that had
+// the focus before gets it back, and the Edit commands act on that control.
 MenuBar {
     id: bar
     required property AppMenu appMenu
+    // While a modal box is up the key equivalents wait: the box takes the keys.
+    property bool blocked: false
+    // The control outside the menus that had the keyboard last.
+    property Item lastFocus: null
+
+    function insideMenus(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === bar || ancestor === bar.Overlay.overlay)
+                return true
+        }
+        return false
+    }
+
+    function restoreFocus() {
+        const window = bar.Window.window
+        const focused = window ? window.activeFocusItem : null
+        if (focused && focused !== window.contentItem && !bar.insideMenus(focused))
+            return
+        if (bar.lastFocus && bar.lastFocus.visible && bar.lastFocus.enabled)
+            bar.lastFocus.forceActiveFocus()
+        else if (window)
+            window.contentItem.forceActiveFocus()
+    }
+
+    Connections {
+        target: bar.Window.window
+        function onActiveFocusItemChanged() {
+            const focused = bar.Window.window.activeFocusItem
+            if (focused && focused !== bar.Window.window.contentItem && !bar.insideMenus(focused))
+                bar.lastFocus = focused
+        }
+    }
+
+    // F10 opens the first menu; the arrow keys then walk the bar and the items.
+    Shortcut {
+        sequence: "F10"
+        enabled: !bar.blocked
+        onActivated: bar.itemAt(0)?.triggered()
+    }
 
     // Key equivalents live on the bar, not on the items, so they work while every menu is closed.
     property var shortcuts: []
@@ -66,6 +107,7 @@ MenuBar {
         Shortcut {
             property int command
             context: Qt.ApplicationShortcut
+            enabled: !bar.blocked
             onActivated: bar.appMenu.trigger(command)
         }
     }
@@ -73,7 +115,10 @@ MenuBar {
     Component {
         id: itemComponent
         AppMenuItem {
-            onTriggered: bar.appMenu.trigger(command)
+            onTriggered: {
+                bar.restoreFocus()
+                bar.appMenu.trigger(command)
+            }
         }
     }
 
@@ -96,6 +141,7 @@ MenuBar {
             required property var modelData
             required property int index
             title: modelData.title
+            onClosed: bar.restoreFocus()
             Component.onCompleted: {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)

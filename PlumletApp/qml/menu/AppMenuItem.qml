@@ -33,6 +33,7 @@ MenuItem {
             text: item.text
             font: item.font
             color: item.highlighted ? NoteColor.actionText : NoteColor.ink
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Layout.rightMargin: 18
         }

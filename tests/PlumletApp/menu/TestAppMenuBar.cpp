@@ -94,6 +94,47 @@ private slots:
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
         QTRY_COMPARE(items(), 15); // the old menus go with their items
     }
+
+    void shortcutsSurviveLanguageChanges_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("one change") << QStringList{"en"};
+        QTest::newRow("three changes") << QStringList{"fr", "ja", "ko"};
+        QTest::newRow("back to the first") << QStringList{"en", "zh-Hans"};
+    }
+
+    void shortcutsSurviveLanguageChanges()
+    {
+        QFETCH(QStringList, languages);
+        WindowFixture app;
+        QVERIFY(app.ready());
+        const QString history = "menuItem-" + QString::number(int(MenuCommand::history));
+        for (const QString &language : languages) {
+            const QString before = app.find(history)->property("text").toString();
+            app.lang.setSelectionRawValue(language);
+            QTRY_VERIFY(app.find(history)->property("text").toString() != before);
+        }
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        app.press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(app.view.editorOpen());
+    }
+
+    void theAboutBoxTakesTheKeys()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.menu.trigger(int(MenuCommand::about));
+        QTRY_VERIFY(app.find("aboutVersion") && app.find("aboutVersion")->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+    }
 };
 
 QTEST_MAIN(TestAppMenuBar)
