@@ -9,6 +9,8 @@ Window {
 
     required property NoteView view
     required property AppMenu appMenu
+    // While a modal box is up it takes the keys: no key equivalent acts behind it.
+    readonly property bool modalOpen: about.visible || errorAlert.visible
 
     width: 432
     height: 562
@@ -30,7 +32,7 @@ Window {
         AppMenuBar {
             Layout.fillWidth: true
             appMenu: window.appMenu
-            blocked: about.visible || errorAlert.visible
+            blocked: window.modalOpen
         }
 
         BrandBar {
@@ -55,6 +57,7 @@ Window {
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
                 words: window.view.words
+                keysBlocked: window.modalOpen
                 onCancelled: window.view.cancelEditor()
             }
         }

@@ -17,6 +17,7 @@ RowLayout {
     }
     Item { Layout.fillWidth: true }
     Text {
+        objectName: row.objectName + "-value"
         text: row.value
         font.pixelSize: 11
         color: NoteColor.secondary

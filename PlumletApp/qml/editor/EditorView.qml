@@ -9,14 +9,18 @@ FocusScope {
     id: view
     required property TaskEditor editor
     required property Wording words
+    // A modal box over the editor takes Escape and Ctrl+S for itself.
+    property bool keysBlocked: false
     signal cancelled()
 
     Shortcut {
         sequences: [StandardKey.Cancel]
+        enabled: !view.keysBlocked
         onActivated: view.cancelled()
     }
     Shortcut {
         sequence: "Ctrl+S"
+        enabled: !view.keysBlocked
         onActivated: view.editor.save()
     }
 
@@ -194,6 +198,7 @@ FocusScope {
                         color: NoteColor.line
                     }
                     DateRow {
+                        objectName: "created"
                         label: view.words.t("创建时间")
                         value: view.editor.showsDates ? view.words.date(view.editor.created, true) : ""
                     }

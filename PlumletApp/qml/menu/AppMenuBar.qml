@@ -50,26 +50,16 @@ MenuBar {
         onActivated: bar.itemAt(0)?.triggered()
     }
 
-    // Key equivalents live on the bar, not on the items, so they work while every menu is closed.
-    property var shortcuts: []
-
-    function rebuildShortcuts() {
-        for (const shortcut of bar.shortcuts)
-            shortcut.destroy()
-        const made = []
+    // Key equivalents live on the bar, not on the items, so they work while every menu is
+    // closed. They do not depend on the language: made once, they outlive every rebuild of
+    // the menus.
+    Component.onCompleted: {
         for (const menu of bar.appMenu.menus) {
             for (const entry of menu.entries) {
                 if (entry.shortcut !== "")
-                    made.push(shortcutComponent.createObject(bar, { sequence: entry.shortcut, command: entry.command }))
+                    shortcutComponent.createObject(bar, { sequence: entry.shortcut, command: entry.command })
             }
         }
-        bar.shortcuts = made
-    }
-
-    Component.onCompleted: rebuildShortcuts()
-    Connections {
-        target: bar.appMenu
-        function onMenusChanged() { bar.rebuildShortcuts() }
     }
 
     background: Rectangle {
@@ -141,6 +131,7 @@ MenuBar {
             required property var modelData
             required property int index
             title: modelData.title
+            menuBar: bar
             onClosed: bar.restoreFocus()
             Component.onCompleted: {
                 for (const entry of modelData.entries) {

@@ -19,6 +19,30 @@ Menu {
         return widest
     }
 
+    // The menu bar this menu belongs to, if any. Escape closes the menu through its title, so
+    // the bar knows the menu is closed even while the pointer rests on the title; otherwise
+    // the bar takes the next click on a title for a close.
+    property MenuBar menuBar: null
+
+    function closeByKey() {
+        for (let index = 0; menu.menuBar && index < menu.menuBar.count; ++index) {
+            if (menu.menuBar.menuAt(index) === menu) {
+                menu.menuBar.itemAt(index).triggered()
+                return
+            }
+        }
+        menu.close()
+    }
+
+    contentItem: ListView {
+        implicitHeight: contentHeight
+        model: menu.contentModel
+        interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false
+        clip: true
+        currentIndex: menu.currentIndex
+        Keys.onEscapePressed: menu.closeByKey()
+    }
+
     background: Rectangle {
         radius: 8
         color: NoteColor.surface

@@ -187,6 +187,32 @@ private slots:
         QCOMPARE(focusedPiece(app), focusAfter);
     }
 
+    void everythingFitsAtTheNarrowestWidth_data()
+    {
+        QTest::addColumn<QString>("language");
+        for (const char *language : {"zh-Hans", "en", "ko", "ja", "pt", "fr"})
+            QTest::newRow(language) << QString::fromLatin1(language);
+    }
+
+    void everythingFitsAtTheNarrowestWidth()
+    {
+        QFETCH(QString, language);
+        WindowFixture app(language);
+        const TodoItem task = app.store.add(QStringLiteral("Appeler le médecin"), TodoPriority::high, std::nullopt);
+        QVERIFY(app.ready());
+        app.window->resize(320, 562);
+        app.view.edit(task.id.toString(QUuid::WithoutBraces));
+        QTRY_VERIFY(app.find("editorSave"));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(app.window.get()));
+        for (const char *name : {"editorSave", "editorBack", "priority-high", "priority-low", "created-value"}) {
+            QQuickItem *item = app.find(QString::fromLatin1(name));
+            QVERIFY2(item, name);
+            const QRectF box = item->mapRectToScene(item->boundingRect());
+            QVERIFY2(box.left() >= 0 && box.right() <= 320, qPrintable(QStringLiteral("%1 spans %2 to %3").arg(name).arg(box.left()).arg(box.right())));
+            QVERIFY2(item->width() >= item->implicitWidth() - 0.5, qPrintable(QStringLiteral("%1 is squeezed").arg(name)));
+        }
+    }
+
     void upAndDownSwitchTheDayPeriod()
     {
         WindowFixture app(QStringLiteral("en"));
