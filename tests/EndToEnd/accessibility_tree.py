@@ -92,8 +92,6 @@ def main():
         subprocess.run([cli, "add", "Water the plants", "--priority", "high", "--due", "2030-01-01T09:00"],
                        env=env, check=True, capture_output=True)
         subprocess.run([cli, "add", "Buy oat milk", "--no-due"], env=env, check=True, capture_output=True)
-        listing = subprocess.run([cli, "list"], env=env, check=True, capture_output=True, text=True).stdout
-        countdown = [line.split(" · ")[-1].strip() for line in listing.splitlines() if "2030" in line]
 
         bus = subprocess.Popen(["/usr/libexec/at-spi-bus-launcher", "--launch-immediately"], env=env)
         server, display = start_display()
@@ -108,12 +106,12 @@ def main():
                                     ("Water the plants", "task text"), ("High", "priority"),
                                     ("Normal", "priority")):
                 expect(named(entries, text), f"no object named {text!r} ({role_hint})")
-            if countdown:
-                expect(named(entries, countdown[0]), f"no object named {countdown[0]!r} (countdown)")
+            expect(any(name.endswith("days left") for _, name, _, _ in entries), "no countdown")
+            expect(any(name.startswith("Created") or "/20" in name for _, name, _, _ in entries), "no creation date")
             expect(any(name.startswith("Mark complete: ") for _, name, _, _ in entries), "no completion button")
-            for role, name, _, _ in entries:
+            for role, name, _, node in entries:
                 if role in ("push button", "check box", "radio button", "list item", "text", "slider"):
-                    expect(name != "", f"a {role} without a name")
+                    expect(name != "", f"a {role} without a name, under {node.parent.name!r}")
 
             # The list is one Tab stop whose current row is the focused object.
             wait_for("the quick field focused",
@@ -138,6 +136,7 @@ def main():
 
             # Completing a task shows the undo banner's text.
             press(named(tree(app), "Mark complete: Buy oat milk")[0][3])
+
             expect(wait_for("the undo banner", lambda: named(tree(app), "Task completed"), 10), "no undo banner text")
 
             # With every task done, the board's empty state says so.

@@ -33,7 +33,7 @@ Grid {
             color: NoteColor.secondary
         }
 
-        Text {
+        ReadText {
             anchors.verticalCenter: parent.verticalCenter
             text: line.view.words.date(line.createdAt, false)
             color: NoteColor.secondary

@@ -27,7 +27,7 @@ Row {
         color: countdown.tint
     }
 
-    Text {
+    ReadText {
         anchors.verticalCenter: parent.verticalCenter
         text: countdown.view.words.deadline(countdown.dueAt, countdown.now)
         color: countdown.tint

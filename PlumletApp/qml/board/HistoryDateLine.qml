@@ -19,14 +19,14 @@ Column {
         columnSpacing: 10
         rowSpacing: 4
 
-        Text {
+        ReadText {
             id: created
             text: line.view.words.t("创建") + " " + line.view.words.date(line.createdAt, false)
             color: NoteColor.secondary
             font.pixelSize: 11
         }
 
-        Text {
+        ReadText {
             id: due
             text: line.view.words.t("截止") + " "
                   + (line.hasDue ? line.view.words.date(line.dueAt, true) : line.view.words.t("未设置"))
@@ -35,7 +35,7 @@ Column {
         }
     }
 
-    Text {
+    ReadText {
         text: line.view.words.t("完成") + "  "
               + (line.completed ? line.view.words.date(line.completedAt, true) : line.view.words.t("未完成"))
         color: line.completed ? NoteColor.accent : NoteColor.secondary

@@ -61,6 +61,9 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: list.view.words.t(list.view.titleKey)
 
+        // Rows arrive after the list is made: the first row is current until the user moves.
+        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+
         Keys.onPressed: (event) => {
             const entry = rows.currentItem
             if (!entry)
@@ -69,7 +72,11 @@ Item {
                 list.moveCurrent(event.key === Qt.Key_Up)
                 event.accepted = true
             } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                // A completed row leaves the board: the row now in its place becomes current.
+                const index = rows.currentIndex
                 list.view.toggle(entry.taskId)
+                rows.currentIndex = Math.min(index, rows.count - 1)
+                rows.forceActiveFocus()
                 event.accepted = true
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 list.view.edit(entry.taskId)

@@ -72,7 +72,7 @@ Item {
             width: parent.width
             height: Math.max(title.height, badge.y + badge.height)
 
-            Text {
+            ReadText {
                 id: title
                 width: parent.width - badge.width - 7
                 text: row.text

@@ -37,7 +37,7 @@ Item {
                 color: NoteColor.ink
             }
 
-            Text {
+            ReadText {
                 Layout.fillWidth: true
                 text: banner.view.words.t("已完成待办")
                 color: NoteColor.ink

@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
 
         // Long titles wrap inside the panel instead of pushing the value out of it.
-        Text {
+        ReadText {
             Layout.fillWidth: true
             text: panel.view.words.t("背景透明度")
             color: NoteColor.ink
@@ -27,7 +27,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        ReadText {
             Layout.alignment: Qt.AlignTop
             text: panel.view.words.percent(panel.shown)
             color: NoteColor.secondary
@@ -80,7 +80,7 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
-        Text {
+        ReadText {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: panel.view.words.t("不透明")
@@ -89,7 +89,7 @@ ColumnLayout {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        ReadText {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
             text: panel.view.words.t("通透")
@@ -100,7 +100,7 @@ ColumnLayout {
         }
     }
 
-    Text {
+    ReadText {
         Layout.fillWidth: true
         visible: panel.reduced
         text: panel.view.words.t("已开启系统“减少透明度”")

@@ -61,7 +61,7 @@ FocusScope {
                 }
             }
             // The title gives way first: Back and Save keep their whole words at any width.
-            Text {
+            ReadText {
                 Layout.fillWidth: true
                 text: view.words.t(view.editor.titleKey)
                 font.pixelSize: 16
@@ -163,7 +163,7 @@ FocusScope {
                         Layout.fillWidth: true
                         SectionLabel { text: view.words.t("截止时间") }
                         Item { Layout.fillWidth: true }
-                        Text {
+                        ReadText {
                             objectName: "detectedNote"
                             visible: view.editor.showsDetectedNote
                             text: view.words.t("从文字识别")

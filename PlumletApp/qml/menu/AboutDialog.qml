@@ -26,7 +26,7 @@ Popup {
             size: 64
             Layout.alignment: Qt.AlignHCenter
         }
-        Text {
+        ReadText {
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -35,7 +35,7 @@ Popup {
             font.weight: Font.DemiBold
             color: NoteColor.ink
         }
-        Text {
+        ReadText {
             objectName: "aboutVersion"
             Layout.alignment: Qt.AlignHCenter
             text: about.version

@@ -34,13 +34,10 @@ MenuBar {
             window.contentItem.forceActiveFocus()
     }
 
-    Connections {
-        target: bar.Window.window
-        function onActiveFocusItemChanged() {
-            const focused = bar.Window.window.activeFocusItem
-            if (focused && focused !== bar.Window.window.contentItem && !bar.insideMenus(focused))
-                bar.lastFocus = focused
-        }
+    readonly property Item focused: Window.activeFocusItem
+    onFocusedChanged: {
+        if (focused && focused !== Window.contentItem && !insideMenus(focused))
+            lastFocus = focused
     }
 
     // F10 opens the first menu; the arrow keys then walk the bar and the items.
@@ -75,6 +72,7 @@ MenuBar {
 
     delegate: MenuBarItem {
         id: barItem
+        objectName: "menuTitle-" + text
         leftPadding: 10
         rightPadding: 10
         topPadding: 3

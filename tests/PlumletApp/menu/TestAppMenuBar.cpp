@@ -122,6 +122,50 @@ private slots:
         QVERIFY(app.view.editorOpen());
     }
 
+    void editItemsChosenWithThePointerActOnTheField()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.view.openQuickEditor();
+        QTRY_VERIFY(app.find("editorText") && app.find("editorText")->hasActiveFocus());
+        app.type(QStringLiteral("abc"));
+        const auto choose = [&app](MenuCommand command) {
+            app.click(app.find(QStringLiteral("menuTitle-编辑")));
+            const QString name = "menuItem-" + QString::number(int(command));
+            QTRY_VERIFY(app.find(name) && app.find(name)->isVisible());
+            app.click(app.find(name));
+            QTRY_VERIFY(!app.find(name)->isVisible());
+        };
+        choose(MenuCommand::selectAll);
+        choose(MenuCommand::cut);
+        QCOMPARE(app.view.taskEditor()->text(), QString());
+        choose(MenuCommand::undo);
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("abc"));
+        QVERIFY(app.find("editorText")->hasActiveFocus());
+    }
+
+    void escapeFromAMenuGivesTheKeysBack()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        QQuickItem *window = app.find(QStringLiteral("menuTitle-窗口"));
+        app.click(window); // the pointer stays on the title
+        const QString home = "menuItem-" + QString::number(int(MenuCommand::home));
+        QTRY_VERIFY(app.find(home)->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(home)->isVisible());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickText(), QStringLiteral("tea"));
+
+        // The next click on another title opens its menu at once.
+        app.click(app.find(QStringLiteral("menuTitle-编辑")));
+        const QString cut = "menuItem-" + QString::number(int(MenuCommand::cut));
+        QTRY_VERIFY(app.find(cut)->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(cut)->isVisible());
+    }
+
     void theAboutBoxTakesTheKeys()
     {
         WindowFixture app;
