@@ -56,7 +56,6 @@ Window {
             focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
-                words: window.view.words
                 keysBlocked: window.modalOpen
                 onCancelled: window.view.cancelEditor()
             }
@@ -76,7 +75,7 @@ Window {
 
     ErrorAlert {
         id: errorAlert
-        view: window.view
+        report: window.view.errorAlert
     }
 
     AboutDialog {

@@ -8,7 +8,7 @@ ColumnLayout {
     id: lists
 
     required property NoteView view
-    readonly property bool onBoard: view.onBoard
+    readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
 
@@ -49,7 +49,7 @@ ColumnLayout {
 
     // The history has no field to type in: its list takes the keys.
     Connections {
-        target: lists.view
+        target: lists.view.navigation
         function onTabChanged() {
             if (!lists.onBoard)
                 taskList.takeFocus()
@@ -58,7 +58,7 @@ ColumnLayout {
 
     UndoBanner {
         Layout.fillWidth: true
-        visible: lists.view.showsUndoBanner
-        view: lists.view
+        visible: lists.view.undoBanner.shown
+        offer: lists.view.undoBanner
     }
 }

@@ -46,8 +46,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 leftPadding: 0
                 rightPadding: 0
-                text: quick.view.quickText
-                placeholderText: quick.view.words.t("记下一件事…")
+                text: quick.view.quickAdd.text
+                placeholderText: qsTr("记下一件事…")
                 placeholderTextColor: NoteColor.faded(NoteColor.secondary, 0.8)
                 color: NoteColor.ink
                 selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
@@ -55,15 +55,15 @@ ColumnLayout {
                 font.pixelSize: 14
                 background: null
                 Accessible.name: placeholderText
-                onTextEdited: quick.view.setQuickText(text)
-                onAccepted: quick.view.addQuick()
-                onActiveFocusChanged: quick.view.typing = activeFocus
-                Component.onCompleted: if (quick.view.typing) forceActiveFocus()
+                onTextEdited: quick.view.quickAdd.setText(text)
+                onAccepted: quick.view.quickAdd.add()
+                onActiveFocusChanged: quick.view.quickAdd.typing = activeFocus
+                Component.onCompleted: if (quick.view.quickAdd.typing) forceActiveFocus()
 
                 Connections {
-                    target: quick.view
+                    target: quick.view.quickAdd
                     function onTypingChanged() {
-                        if (quick.view.typing)
+                        if (quick.view.quickAdd.typing)
                             field.forceActiveFocus()
                         else
                             field.focus = false
@@ -80,8 +80,8 @@ ColumnLayout {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: quick.view.words.t("设置优先级与截止时间")
-                Accessible.name: quick.view.words.t("设置待办选项")
+                ToolTip.text: qsTr("设置优先级与截止时间")
+                Accessible.name: qsTr("设置待办选项")
                 onClicked: quick.view.openQuickEditor()
                 background: FocusRing {
                     cornerRadius: 6
@@ -105,9 +105,9 @@ ColumnLayout {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: quick.view.words.t("添加待办（回车）")
-                Accessible.name: quick.view.words.t("添加待办")
-                onClicked: quick.view.addQuick()
+                ToolTip.text: qsTr("添加待办（回车）")
+                Accessible.name: qsTr("添加待办")
+                onClicked: quick.view.quickAdd.add()
                 background: Rectangle {
                     radius: width / 2
                     color: NoteColor.action
@@ -135,14 +135,14 @@ ColumnLayout {
         Layout.leftMargin: 25
         Layout.rightMargin: 25
         Layout.bottomMargin: 7
-        visible: quick.view.quickHasDeadline
+        visible: quick.view.quickAdd.hasDeadline
         padding: 0
         focusPolicy: Qt.TabFocus
         hoverEnabled: true
-        text: quick.view.quickHint
+        text: quick.view.quickAdd.hint
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: quick.view.words.t("设置优先级与截止时间")
+        ToolTip.text: qsTr("设置优先级与截止时间")
         onClicked: quick.view.openQuickEditor()
         background: Item {
             FocusRing {
@@ -163,7 +163,7 @@ ColumnLayout {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: quick.view.quickHint
+                text: quick.view.quickAdd.hint
                 color: NoteColor.accent
                 font.pixelSize: 11
             }

@@ -39,7 +39,6 @@ Item {
         y: 13
         completed: row.completed
         taskText: row.text
-        words: row.view.words
         onClicked: row.view.toggle(row.taskId)
     }
 
@@ -53,12 +52,12 @@ Item {
         cursorShape: Qt.PointingHandCursor
         onClicked: row.view.edit(row.taskId)
         Accessible.role: Accessible.Button
-        Accessible.name: row.view.words.t("查看和编辑待办")
+        Accessible.name: qsTr("查看和编辑待办")
         Accessible.description: row.text
         Accessible.onPressAction: row.view.edit(row.taskId)
         ToolTip.visible: containsMouse
         ToolTip.delay: 700
-        ToolTip.text: row.view.words.t("查看和编辑待办")
+        ToolTip.text: qsTr("查看和编辑待办")
     }
 
     Column {
@@ -92,8 +91,7 @@ Item {
                 anchors.right: parent.right
                 y: Math.max(0, title.baselineOffset - baselineOffset)
                 value: row.priority
-                label: row.view.words.t(row.priority === "high" ? "高优先"
-                                        : row.priority === "low" ? "低优先" : "普通")
+                label: row.priority === "high" ? qsTr("高优先") : row.priority === "low" ? qsTr("低优先") : qsTr("普通")
             }
         }
 
@@ -106,7 +104,6 @@ Item {
     Component {
         id: boardLine
         BoardDateLine {
-            view: row.view
             createdAt: row.createdAt
             hasDue: row.hasDue
             dueAt: row.dueAt
@@ -116,7 +113,6 @@ Item {
     Component {
         id: historyLine
         HistoryDateLine {
-            view: row.view
             createdAt: row.createdAt
             hasDue: row.hasDue
             dueAt: row.dueAt

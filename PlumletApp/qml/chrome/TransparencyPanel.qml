@@ -20,7 +20,7 @@ ColumnLayout {
         // Long titles wrap inside the panel instead of pushing the value out of it.
         ReadText {
             Layout.fillWidth: true
-            text: panel.view.words.t("背景透明度")
+            text: qsTr("背景透明度")
             color: NoteColor.ink
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -29,7 +29,7 @@ ColumnLayout {
 
         ReadText {
             Layout.alignment: Qt.AlignTop
-            text: panel.view.words.percent(panel.shown)
+            text: Wording.percent(panel.shown)
             color: NoteColor.secondary
             font.pixelSize: 13
         }
@@ -45,8 +45,8 @@ ColumnLayout {
         snapMode: Slider.SnapAlways
         value: panel.shown
         enabled: !panel.reduced
-        Accessible.name: panel.view.words.t("背景透明度")
-        Accessible.description: panel.view.words.percent(panel.shown)
+        Accessible.name: qsTr("背景透明度")
+        Accessible.description: Wording.percent(panel.shown)
         onMoved: panel.view.windowState.backgroundTransparency = Math.round(value * 20) / 20
 
         background: Rectangle {
@@ -83,7 +83,7 @@ ColumnLayout {
         ReadText {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: panel.view.words.t("不透明")
+            text: qsTr("不透明")
             color: NoteColor.secondary
             font.pixelSize: 11
             wrapMode: Text.Wrap
@@ -92,7 +92,7 @@ ColumnLayout {
         ReadText {
             Layout.fillWidth: true
             Layout.preferredWidth: 1
-            text: panel.view.words.t("通透")
+            text: qsTr("通透")
             color: NoteColor.secondary
             font.pixelSize: 11
             wrapMode: Text.Wrap
@@ -103,7 +103,7 @@ ColumnLayout {
     ReadText {
         Layout.fillWidth: true
         visible: panel.reduced
-        text: panel.view.words.t("已开启系统“减少透明度”")
+        text: qsTr("已开启系统“减少透明度”")
         color: NoteColor.secondary
         font.pixelSize: 11
         wrapMode: Text.Wrap

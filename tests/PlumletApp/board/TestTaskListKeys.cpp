@@ -42,8 +42,8 @@ private slots:
         WindowFixture app(QStringLiteral("en"));
         QVERIFY(app.ready());
         app.type(QStringLiteral("milk"));
-        QCOMPARE(app.view.quickText(), QStringLiteral("milk"));
-        QVERIFY(app.view.typing());
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("milk"));
+        QVERIFY(app.view.quickAdd()->typing());
         app.press(Qt::Key_Return);
         QCOMPARE(app.store.items().size(), 1);
     }
@@ -98,7 +98,7 @@ private slots:
         app.press(Qt::Key_Space); // completes "Buy oat milk"
         QCOMPARE(app.store.pendingItems().size(), 1);
         QCOMPARE(app.store.pendingItems().first().text, QStringLiteral("Water the plants"));
-        QVERIFY(app.view.showsUndoBanner());
+        QVERIFY(app.view.undoBanner()->shown());
 
         app.press(Qt::Key_Return);
         QVERIFY(app.view.editorOpen());
@@ -127,7 +127,7 @@ private slots:
         app.press(Qt::Key_1, Qt::ControlModifier);
         QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
         app.type(QStringLiteral("tea"));
-        QCOMPARE(app.view.quickText(), QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
     void theEditorTakesNoTabCharacter()

@@ -16,11 +16,11 @@ private slots:
     {
         WindowFixture app;
         QVERIFY(app.ready());
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
         app.press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
     void ctrlNOpensTheEditorOnTheQuickText()
@@ -28,14 +28,14 @@ private slots:
         WindowFixture app;
         QVERIFY(app.ready());
         app.press(Qt::Key_2, Qt::ControlModifier);
-        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         app.press(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app.view.editorOpen());
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("买牛奶"));
         QTRY_VERIFY(app.find("editorText"));
         QCOMPARE(app.find("editorText")->property("text").toString(), QStringLiteral("买牛奶"));
-        QCOMPARE(app.view.quickText(), QStringLiteral("买牛奶"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("买牛奶"));
     }
 
     void commandsAreIgnoredWhileTheEditorIsOpen_data()
@@ -51,7 +51,7 @@ private slots:
         QFETCH(int, key);
         WindowFixture app;
         QVERIFY(app.ready());
-        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         app.view.openQuickEditor();
         TaskEditor *editor = app.view.taskEditor();
         editor->setText(QStringLiteral("买牛奶和面包"));
@@ -59,7 +59,7 @@ private slots:
         QVERIFY(app.view.editorOpen());
         QCOMPARE(app.view.taskEditor(), editor);
         QCOMPARE(editor->text(), QStringLiteral("买牛奶和面包"));
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
     void editCommandsActOnTheFocusedField()
@@ -115,9 +115,9 @@ private slots:
             QTRY_VERIFY(app.find(history)->property("text").toString() != before);
         }
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
         app.press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         app.press(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app.view.editorOpen());
     }
@@ -156,7 +156,7 @@ private slots:
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(!app.find(home)->isVisible());
         app.type(QStringLiteral("tea"));
-        QCOMPARE(app.view.quickText(), QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
 
         // The next click on another title opens its menu at once.
         app.click(app.find(QStringLiteral("menuTitle-编辑")));
@@ -173,11 +173,11 @@ private slots:
         app.menu.trigger(int(MenuCommand::about));
         QTRY_VERIFY(app.find("aboutVersion") && app.find("aboutVersion")->isVisible());
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
     }
 };
 
