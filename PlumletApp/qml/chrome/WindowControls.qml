@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Plumlet
 
 // Transparency, language and pin, at the trailing end of the brand bar.
@@ -37,7 +38,7 @@ Row {
             Popup {
                 id: panel
                 width: Math.min(Math.max(252, implicitContentWidth + leftPadding + rightPadding),
-                                (Overlay.overlay?.width ?? Number.MAX_VALUE) - 2 * margins)
+                                (T.Overlay.overlay?.width ?? Number.MAX_VALUE) - 2 * margins)
                 y: transparencyButton.height + 6
                 x: Math.min(0, transparencyButton.width - width)
                 margins: 6

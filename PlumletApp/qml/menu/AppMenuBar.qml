@@ -1,10 +1,11 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Plumlet
 
 // The menu bar inside the window, built from the app's menu table. When the language
-// changes the table arrives anew and every menu, item and shortcut is made again.
+// changes the table arrives anew and every menu and item is made again.
 // A menu borrows the keyboard only while it is open: when it closes, the control that had
 // the focus before gets it back, and the Edit commands act on that control.
 MenuBar {
@@ -14,10 +15,12 @@ MenuBar {
     property bool blocked: false
     // The control outside the menus that had the keyboard last.
     property Item lastFocus: null
+    // Where open menus and popups live.
+    readonly property Item overlay: T.Overlay.overlay
 
     function insideMenus(item) {
         for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
-            if (ancestor === bar || ancestor === bar.Overlay.overlay)
+            if (ancestor === bar || ancestor === bar.overlay)
                 return true
         }
         return false

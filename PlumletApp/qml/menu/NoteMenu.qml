@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Plumlet
 
 // A menu on the note's paper: rounded, outlined, in the palette's colours. It is as wide as
@@ -10,7 +11,7 @@ Menu {
     padding: 4
     margins: 0
     width: Math.min(Math.max(180, widestItem() + leftPadding + rightPadding),
-                    Overlay.overlay?.width ?? Number.MAX_VALUE)
+                    T.Overlay.overlay?.width ?? Number.MAX_VALUE)
 
     function widestItem() {
         let widest = 0
