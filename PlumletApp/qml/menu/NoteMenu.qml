@@ -35,6 +35,9 @@ Menu {
         menu.close()
     }
 
+    // Opened by the pointer no item has the focus: the list takes it, so Escape reaches it.
+    onOpened: if (!contentItem.activeFocus) contentItem.forceActiveFocus()
+
     contentItem: ListView {
         implicitHeight: contentHeight
         model: menu.contentModel
