@@ -61,8 +61,8 @@ Item {
         Accessible.role: Accessible.List
         Accessible.name: qsTr(list.view.navigation.titleKey)
 
-        // Rows arrive after the list is made: the first row is current until the user moves.
-        onActiveFocusChanged: if (activeFocus && currentIndex < 0 && count > 0) currentIndex = 0
+        // Entering the list starts at its first row, whatever rows arrived above it meanwhile.
+        onActiveFocusChanged: if (activeFocus && count > 0) currentIndex = 0
 
         Keys.onPressed: (event) => {
             const entry = rows.currentItem
