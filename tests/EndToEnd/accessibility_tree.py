@@ -110,7 +110,9 @@ def main():
             expect(any(name.startswith("Created") or "/20" in name for _, name, _, _ in entries), "no creation date")
             expect(any(name.startswith("Mark complete: ") for _, name, _, _ in entries), "no completion button")
             for role, name, _, node in entries:
-                if role in ("push button", "check box", "radio button", "list item", "text", "slider"):
+                # Hidden controls (the hint without a deadline) are not read.
+                showing = node.getState().contains(pyatspi.STATE_SHOWING)
+                if showing and role in ("push button", "check box", "radio button", "list item", "text", "slider"):
                     expect(name != "", f"a {role} without a name, under {node.parent.name!r}")
 
             # The list is one Tab stop whose current row is the focused object.
