@@ -133,7 +133,8 @@ MenuBar {
             required property int index
             title: modelData.title
             menuBar: bar
-            onClosed: bar.restoreFocus()
+            // After the bar has finished closing, which hands its title the focus.
+            onClosed: Qt.callLater(bar.restoreFocus)
             Component.onCompleted: {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)
