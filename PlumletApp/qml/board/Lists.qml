@@ -18,6 +18,7 @@ ColumnLayout {
     }
 
     LoadIssueLine {
+        objectName: "loadIssueLine"
         Layout.fillWidth: true
         visible: lists.view.loadIssue !== ""
         text: lists.view.loadIssue
