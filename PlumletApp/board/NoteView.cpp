@@ -213,8 +213,16 @@ void NoteView::newNote()
 
 void NoteView::home()
 {
-    if (!m_editor)
-        m_navigation.setTab(NavigationModel::Tab::board);
+    if (m_editor)
+        return;
+    m_navigation.setTab(NavigationModel::Tab::board);
+    m_quickAdd.setTyping(true);
+}
+
+void NoteView::windowShown()
+{
+    if (!m_editor && m_navigation.onBoard())
+        m_quickAdd.setTyping(true);
 }
 
 void NoteView::history()
@@ -278,6 +286,9 @@ void NoteView::setEditor(std::optional<NoteDraft> draft)
             save(editor->draft());
         });
     }
+    // Back on the board the quick field takes the keys again.
+    if (wasOpen && !m_editor && m_navigation.onBoard())
+        m_quickAdd.setTyping(true);
     if (wasOpen || m_editor)
         emit editorChanged();
 }

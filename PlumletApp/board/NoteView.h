@@ -97,6 +97,9 @@ public slots:
     void history();
     // Ctrl+F: the history with its search field focused.
     void find();
+    // The window came forward (launch, a second launch, a command): on the board with no
+    // editor open, the quick field takes the keys.
+    void windowShown();
 
 signals:
     void editorChanged();

@@ -9,6 +9,8 @@ Window {
 
     required property NoteView view
     required property AppMenu appMenu
+    // While a modal box is up it takes the keys: no key equivalent acts behind it.
+    readonly property bool modalOpen: about.visible || errorAlert.visible
 
     width: 432
     height: 562
@@ -30,6 +32,7 @@ Window {
         AppMenuBar {
             Layout.fillWidth: true
             appMenu: window.appMenu
+            blocked: window.modalOpen
         }
 
         BrandBar {
@@ -53,6 +56,7 @@ Window {
             focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
+                keysBlocked: window.modalOpen
                 onCancelled: window.view.cancelEditor()
                 onDeleteRequested: window.view.removeEdited()
             }
@@ -77,6 +81,7 @@ Window {
     }
 
     ErrorAlert {
+        id: errorAlert
         report: window.view.errorAlert
     }
 

@@ -116,6 +116,7 @@ void AppDelegate::showWindow()
     // A window shown again may have been re-created by the platform: put it back on
     // every workspace and at its level.
     m_state->attachWindow(m_window.get());
+    m_view->windowShown();
 }
 
 void AppDelegate::newNote()

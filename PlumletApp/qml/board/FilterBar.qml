@@ -32,12 +32,16 @@ Item {
                 rightPadding: 10
                 topPadding: 0
                 bottomPadding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr(modelData.key)
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
                 onClicked: bar.view.navigation.filter = modelData.value
+
+                FocusRing {
+                    cornerRadius: filter.height / 2
+                }
 
                 contentItem: Text {
                     text: filter.text

@@ -48,9 +48,19 @@ ColumnLayout {
     }
 
     TaskList {
+        id: taskList
         Layout.fillWidth: true
         Layout.fillHeight: true
         view: lists.view
+    }
+
+    // The history has no field to type in: its list takes the keys.
+    Connections {
+        target: lists.view.navigation
+        function onTabChanged() {
+            if (!lists.onBoard)
+                taskList.takeFocus()
+        }
     }
 
     UndoBanner {

@@ -17,6 +17,8 @@ Item {
     required property bool completed
     required property double completedAt
     required property bool inHistory
+    // The list's current row while the list has the keyboard: drawn with the focus ring.
+    property bool current: false
 
     implicitHeight: Math.max(circle.height, content.height) + 26
 
@@ -28,6 +30,8 @@ Item {
         anchors.fill: parent
         radius: 10
         color: hover.hovered ? NoteColor.faded(NoteColor.surface, 0.2) : "transparent"
+        border.width: row.current ? 2 : 0
+        border.color: NoteColor.accent
     }
 
     CompletionButton {
@@ -47,6 +51,10 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: row.view.edit(row.taskId)
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("查看和编辑待办")
+        Accessible.description: row.text
+        Accessible.onPressAction: row.view.edit(row.taskId)
         ToolTip.visible: containsMouse
         ToolTip.delay: 700
         ToolTip.text: qsTr("查看和编辑待办")
@@ -63,10 +71,12 @@ Item {
             width: parent.width
             height: Math.max(title.height, badge.y + badge.height)
 
-            Text {
+            ReadText {
                 id: title
                 width: parent.width - badge.width - 7
                 text: row.text
+                // At the leading edge of the interface whatever the text's own direction.
+                horizontalAlignment: Text.AlignLeft
                 color: row.completed ? NoteColor.secondary : NoteColor.ink
                 font.pixelSize: 14
                 font.weight: row.priority === "high" ? Font.DemiBold : Font.Medium

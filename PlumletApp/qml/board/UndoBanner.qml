@@ -37,7 +37,7 @@ Item {
                 color: NoteColor.ink
             }
 
-            Text {
+            ReadText {
                 Layout.fillWidth: true
                 objectName: "undoMessage"
                 text: Wording.format(qsTr(banner.offer.messageKey), String(banner.offer.count))
@@ -50,10 +50,12 @@ Item {
             Button {
                 objectName: "undoButton"
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr("撤销")
                 onClicked: banner.offer.undo()
-                background: null
+                background: FocusRing {
+                    cornerRadius: 3
+                }
                 contentItem: Text {
                     text: parent.text
                     color: NoteColor.ink

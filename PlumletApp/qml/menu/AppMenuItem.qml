@@ -36,6 +36,7 @@ MenuItem {
             text: item.text
             font: item.font
             color: item.highlighted ? NoteColor.actionText : item.enabled ? NoteColor.ink : NoteColor.secondary
+            elide: Text.ElideRight
             Layout.fillWidth: true
             Layout.rightMargin: 18
         }
