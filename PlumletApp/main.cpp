@@ -1,7 +1,7 @@
 #include "window/AppDelegate.h"
 #include "window/SingleInstance.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(PlumletPlugin)
@@ -14,11 +14,10 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    // QApplication rather than QGuiApplication: the tray icon is a widget-side class.
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QStringLiteral("tuvelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tuvelle"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
     if (instance.activateRunning())
