@@ -46,6 +46,8 @@ public:
 signals:
     // Just before `items` and `pendingItems` are replaced.
     void willChange();
+    // Right after they are replaced, once per change; views read the new lists here.
+    void changed();
 
 private:
     void apply(const Archive &archive);

@@ -53,7 +53,6 @@ Window {
             focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
-                words: window.view.words
                 onCancelled: window.view.cancelEditor()
             }
         }
@@ -70,17 +69,38 @@ Window {
         }
     }
 
-    ErrorAlert {
-        view: window.view
+    // The alert and the About box are made the first time they are needed, not with the window.
+    Loader {
+        id: alertLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: ErrorAlert {
+            report: window.view.errorAlert
+        }
     }
 
-    AboutDialog {
-        id: about
-        version: window.appMenu.version
+    Loader {
+        id: aboutLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: AboutDialog {
+            version: window.appMenu.version
+        }
+    }
+
+    Connections {
+        target: window.view.errorAlert
+        function onTextChanged() {
+            if (window.view.errorAlert.text !== "")
+                alertLoader.active = true
+        }
     }
 
     Connections {
         target: window.appMenu
-        function onAboutRequested() { about.open() }
+        function onAboutRequested() {
+            aboutLoader.active = true
+            aboutLoader.item.open()
+        }
     }
 }

@@ -18,6 +18,7 @@
 #include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QScreen>
 
 namespace {
@@ -66,6 +67,9 @@ bool AppDelegate::launch()
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
 
     GraphicsChoice::apply();
+    // Every view imports the Basic style by name, so it compiles ahead of time; the same
+    // style at run time keeps anything that asks for the platform's style in step.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
