@@ -106,7 +106,8 @@ class TestStatusNotifierItem : public QObject {
     {
         QDBusMessage message = QDBusMessage::createMethodCall(service, QLatin1String(path), interface, method);
         message.setArguments(arguments);
-        return connection.call(message, QDBus::Block, 5000);
+        // The item answers from this thread, so the wait must keep events flowing.
+        return connection.call(message, QDBus::BlockWithGui, 5000);
     }
 
     static QVariant property(QDBusConnection connection, const QString &service, const QString &name)
