@@ -7,6 +7,7 @@
 
 class AppMenu;
 class FrameAutosave;
+class LoginItem;
 class NoteLanguage;
 class NoteView;
 class QQmlEngine;
@@ -57,6 +58,7 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<LoginItem> m_login; // none in a preview run
     std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
