@@ -2,9 +2,8 @@
 #include "window/SingleInstance.h"
 #include "TodoStore.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QIcon>
-#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
@@ -60,19 +59,15 @@ int main(int argc, char *argv[])
         && qEnvironmentVariableIsSet("DISPLAY"))
         qputenv("QT_QPA_PLATFORM", "xcb");
 
-    // QApplication rather than QGuiApplication: the tray icon is a widget-side class.
-    QApplication app(argc, argv);
-    // Every view imports the Basic style by name, so it compiles ahead of time; the same
-    // style at run time keeps anything that asks for the platform's style in step.
-    QQuickStyle::setStyle(QStringLiteral("Basic"));
-    QApplication::setApplicationName(QStringLiteral("tuvelle"));
-    QApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
-    QApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setApplicationName(QStringLiteral("tuvelle"));
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
+    QGuiApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));
     // Ties the window to its launcher in docks and task switchers (with the launcher's
     // StartupWMClass, since X11 names the window class after the program).
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tuvelle.Tuvelle"));
     QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tuvelle.Tuvelle.svg")));
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;
     if (instance.activateRunning())

@@ -10,7 +10,8 @@ Window {
     required property NoteView view
     required property AppMenu appMenu
     // While a modal box is up it takes the keys: no key equivalent acts behind it.
-    readonly property bool modalOpen: about.visible || errorAlert.visible
+    readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
+                                      || (alertLoader.item !== null && alertLoader.item.visible)
 
     width: 432
     height: 562
@@ -77,21 +78,42 @@ Window {
     // Find: the history with its search field focused.
     Shortcut {
         sequence: StandardKey.Find
+        enabled: !window.modalOpen
         onActivated: window.view.find()
     }
 
-    ErrorAlert {
-        id: errorAlert
-        report: window.view.errorAlert
+    // The alert and the About box are made the first time they are needed, not with the window.
+    Loader {
+        id: alertLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: ErrorAlert {
+            report: window.view.errorAlert
+        }
     }
 
-    AboutDialog {
-        id: about
-        version: window.appMenu.version
+    Loader {
+        id: aboutLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: AboutDialog {
+            version: window.appMenu.version
+        }
+    }
+
+    Connections {
+        target: window.view.errorAlert
+        function onTextChanged() {
+            if (window.view.errorAlert.text !== "")
+                alertLoader.active = true
+        }
     }
 
     Connections {
         target: window.appMenu
-        function onAboutRequested() { about.open() }
+        function onAboutRequested() {
+            aboutLoader.active = true
+            aboutLoader.item.open()
+        }
     }
 }

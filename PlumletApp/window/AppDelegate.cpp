@@ -13,17 +13,24 @@
 #include "reminders/NotificationService.h"
 #include "reminders/Reminders.h"
 #include "Storage/DataFileWatcher.h"
+#include "platform/GraphicsChoice.h"
+#include "tray/StatusNotifierItem.h"
+#include "tray/TrayMenu.h"
 
-#include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
-#include <QMenu>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QScreen>
 
 namespace {
 
 const QString frameKey = QStringLiteral("PlumletMain");
+// The tray menu: show the note, a separator, quit.
+constexpr int showEntry = 0;
+constexpr int quitEntry = 2;
 
 QStringList preferredLanguages()
 {
@@ -73,6 +80,10 @@ bool AppDelegate::launch()
     });
     connect(m_reminders.get(), &Reminders::showRequested, this, &AppDelegate::showWindow);
 
+    GraphicsChoice::apply();
+    // Every view imports the Basic style by name, so it compiles ahead of time; the same
+    // style at run time keeps anything that asks for the platform's style in step.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
@@ -97,8 +108,8 @@ bool AppDelegate::launch()
     if (!preview)
         m_frame = std::make_unique<FrameAutosave>(*m_window, *m_settings, frameKey);
     m_state->attachWindow(m_window.get());
-    buildTray();
-    connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
+    connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppDelegate::afterFirstFrame,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     showWindow();
     m_reminders->check();
     return true;
@@ -148,28 +159,37 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void AppDelegate::afterFirstFrame()
+{
+    if (auto *desktop = m_engine->singletonInstance<Desktop *>(qmlTypeId("Plumlet", 1, 0, "Desktop")))
+        desktop->followPortal();
+    buildTray();
+    emit firstFrameShown();
+}
+
 void AppDelegate::buildTray()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // Outside a desktop session there is no bus to ask, and connecting would try to launch one.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    m_trayMenu = std::make_unique<QMenu>();
-    m_tray = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/brand/brand.png")));
-    m_tray->setContextMenu(m_trayMenu.get());
-    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+    m_trayMenu = std::make_unique<TrayMenu>();
+    m_tray = std::make_unique<StatusNotifierItem>(QStringLiteral("tuvelle"), QImage(QStringLiteral(":/brand/brand.png")),
+                                                  *m_trayMenu, QDBusConnection::sessionBus());
+    connect(m_tray.get(), &StatusNotifierItem::activated, this, &AppDelegate::showWindow);
+    connect(m_trayMenu.get(), &TrayMenu::triggered, this, [this](int index) {
+        if (index == showEntry)
             showWindow();
+        else if (index == quitEntry)
+            QCoreApplication::quit();
     });
+    connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
     retitleTray();
     m_tray->show();
 }
 
 void AppDelegate::retitleTray()
 {
-    if (!m_tray)
-        return;
-    m_tray->setToolTip(QStringLiteral("tuvelle"));
-    m_trayMenu->clear();
-    m_trayMenu->addAction(m_language->t(QStringLiteral("显示便签窗口")), this, &AppDelegate::showWindow);
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(m_language->t(QStringLiteral("退出 tuvelle")), qApp, &QCoreApplication::quit);
+    static_assert(showEntry == 0 && quitEntry == 2);
+    m_trayMenu->setLabels({m_language->t(QStringLiteral("显示便签窗口")), QString(),
+                           m_language->t(QStringLiteral("退出 tuvelle"))});
 }

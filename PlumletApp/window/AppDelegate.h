@@ -1,10 +1,8 @@
 #pragma once
 
 #include <QObject>
-#include <QPointer>
 #include <QQuickWindow>
 #include <QSettings>
-#include <QSystemTrayIcon>
 #include <memory>
 
 class AppMenu;
@@ -15,13 +13,16 @@ class FrameAutosave;
 class LoginItem;
 class NoteLanguage;
 class NoteView;
-class QMenu;
 class QQmlEngine;
+class StatusNotifierItem;
 class TodoStore;
+class TrayMenu;
 class WindowState;
 
 // Owns everything that lives as long as the process: settings, window state, store,
 // language, the main view and its one window, which is hidden on close, never destroyed.
+// Only what the first frame shows is made before it; the rest (the tray icon, anything on
+// D-Bus) waits for firstFrameShown.
 class AppDelegate : public QObject {
     Q_OBJECT
 
@@ -44,11 +45,14 @@ signals:
     void newNoteRequested();
     void homeRequested();
     void historyRequested();
+    // The window has put its first frame on screen: time to make what it does not show.
+    void firstFrameShown();
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void afterFirstFrame();
     void buildTray();
     void retitleTray();
 
@@ -65,6 +69,6 @@ private:
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;
     std::unique_ptr<FrameAutosave> m_frame;
-    std::unique_ptr<QMenu> m_trayMenu;
-    std::unique_ptr<QSystemTrayIcon> m_tray;
+    std::unique_ptr<TrayMenu> m_trayMenu;
+    std::unique_ptr<StatusNotifierItem> m_tray;
 };
