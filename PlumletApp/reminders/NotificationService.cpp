@@ -17,14 +17,8 @@ const QString applicationId = QStringLiteral("io.github.tuvelle.Tuvelle");
 
 } // namespace
 
-NotificationService::NotificationService(QObject *parent) : QObject(parent)
-{
-    QDBusConnection bus = QDBusConnection::sessionBus();
-    if (!bus.isConnected())
-        return;
-    bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
-    bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint)));
-}
+// The bus is first touched when there is something to show, never while the window starts.
+NotificationService::NotificationService(QObject *parent) : QObject(parent) {}
 
 void NotificationService::notify(const Notice &notice)
 {
@@ -46,6 +40,11 @@ void NotificationService::ask()
         m_state = State::absent;
         m_waiting.clear();
         return;
+    }
+    if (!m_listening) {
+        m_listening = true;
+        bus.connect(service, path, interface, QStringLiteral("ActionInvoked"), this, SLOT(onActionInvoked(uint, QString)));
+        bus.connect(service, path, interface, QStringLiteral("NotificationClosed"), this, SLOT(onClosed(uint)));
     }
     m_state = State::asking;
     const QDBusMessage call = QDBusMessage::createMethodCall(service, path, interface, QStringLiteral("GetCapabilities"));

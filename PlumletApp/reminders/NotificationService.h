@@ -43,6 +43,7 @@ private:
     void send(const Notice &notice);
 
     State m_state = State::unknown;
+    bool m_listening = false;
     bool m_actions = false;
     QList<Notice> m_waiting;
     QHash<uint, QString> m_tags;

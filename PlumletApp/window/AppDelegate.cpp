@@ -111,7 +111,6 @@ bool AppDelegate::launch()
     connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppDelegate::afterFirstFrame,
             Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     showWindow();
-    m_reminders->check();
     return true;
 }
 
@@ -164,6 +163,7 @@ void AppDelegate::afterFirstFrame()
     if (auto *desktop = m_engine->singletonInstance<Desktop *>(qmlTypeId("Plumlet", 1, 0, "Desktop")))
         desktop->followPortal();
     buildTray();
+    m_reminders->check();
     emit firstFrameShown();
 }
 
