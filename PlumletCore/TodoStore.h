@@ -42,6 +42,9 @@ public:
     void setCompleted(const QUuid &id, bool completed);
     // Puts an open task directly before or after another open task on the board.
     void movePending(const QUuid &id, const QUuid &relativeTo, bool after);
+    // Any edit of the whole archive, through the one write path every change takes: sync and
+    // import apply many tasks' changes at once with it.
+    void change(const std::function<void(Archive &)> &edit);
 
 signals:
     // Just before `items` and `pendingItems` are replaced.
@@ -49,7 +52,6 @@ signals:
 
 private:
     void apply(const Archive &archive);
-    void change(const std::function<void(Archive &)> &edit);
     void changeItem(const QUuid &id, const std::function<void(TodoItem &)> &edit);
     static QString clean(const QString &text);
 
