@@ -2,6 +2,7 @@
 
 #include "CliLanguage.h"
 #include "IsoTime.h"
+#include "SyncError.h"
 #include "TaskFormat.h"
 #include "TodoStore.h"
 #include "Uuid.h"
@@ -35,6 +36,8 @@ int runReporting(QTextStream &err, const std::function<int()> &body)
         return body();
     } catch (const CommandError &error) {
         err << TaskFormat::errorLine(error.message) << Qt::endl;
+    } catch (const SyncError &error) {
+        err << TaskFormat::errorLine(error.message()) << Qt::endl;
     } catch (const std::exception &error) {
         // Storage failures and anything unforeseen: one line in the user's language.
         err << TaskFormat::errorLine(error, cliLanguage()) << Qt::endl;

@@ -18,6 +18,9 @@ constexpr Command commands[] = {
     {"edit", "change a task's text, priority or deadline", runEdit},
     {"move", "move an open task before or after another", runMove},
     {"parse", "show the deadline a text names", runParse},
+    {"export", "write every task as an iCalendar file or todo.txt", runExport},
+    {"import", "add the tasks of an iCalendar or todo.txt file", runImport},
+    {"sync", "sync with a CalDAV calendar; 'sync setup' sets it up", runSync},
     {"help", "show this help", nullptr},
 };
 

@@ -12,3 +12,10 @@ public:
 private:
     QString m_message;
 };
+
+// A sync that would delete more than half of the tasks on one side: it runs only when the
+// user confirms.
+class SyncNeedsForce : public SyncError {
+public:
+    using SyncError::SyncError;
+};

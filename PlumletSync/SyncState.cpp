@@ -105,7 +105,7 @@ SyncState SyncState::load(const QString &path)
         const std::optional<QUuid> id = Uuid::fromCanonical(std::string_view(idText.constData(), idText.size()));
         if (!id || !tasks.contains(*id))
             throw broken();
-        SyncEntry entry{object.value(QStringLiteral("uid")).toString(), object.value(QStringLiteral("href")).toString(),
+        SyncEntry entry{object.value(QStringLiteral("uid")).toString(), object.value(QStringLiteral("path")).toString(),
                         object.value(QStringLiteral("etag")).toString(),
                         object.value(QStringLiteral("ics")).toString().toUtf8(), SyncedTask{tasks.value(*id), std::nullopt}};
         if (object.contains(QStringLiteral("sortKey")))
@@ -120,7 +120,7 @@ void SyncState::save(const QString &path) const
     QJsonArray list;
     for (auto it = entries.cbegin(); it != entries.cend(); ++it) {
         QJsonObject object{{QStringLiteral("etag"), it->etag},
-                           {QStringLiteral("href"), it->href},
+                           {QStringLiteral("path"), it->path},
                            {QStringLiteral("ics"), QString::fromUtf8(it->ics)},
                            {QStringLiteral("id"), QString::fromLatin1(Uuid::canonicalText(it.key()))},
                            {QStringLiteral("uid"), it->uid}};

@@ -13,7 +13,7 @@
 
 struct SyncEntry {
     QString uid;
-    QString href;
+    QString path;   // on the server, decoded
     QString etag;
     QByteArray ics;
     SyncedTask base;
