@@ -140,6 +140,7 @@ int runSync(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (parser.isSet(json)) {
             const QJsonObject counts{{QStringLiteral("down"), report.down},
                                      {QStringLiteral("merged"), report.merged},
+                                     {QStringLiteral("requests"), report.requests},
                                      {QStringLiteral("skipped"), report.skipped},
                                      {QStringLiteral("up"), report.up}};
             out << QJsonDocument(counts).toJson(QJsonDocument::Compact) << Qt::endl;

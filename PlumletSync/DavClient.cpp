@@ -84,6 +84,7 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
     QBuffer payload;
     payload.setData(body);
     payload.open(QIODevice::ReadOnly);
+    ++m_requests;
     QNetworkReply *reply = m_network.sendCustomRequest(request, method, &payload);
     QString certificateProblem;
     bool tooBig = false;

@@ -33,6 +33,9 @@ public:
     // Refuses what can't be used safely: anything but https, or http to a loopback address.
     static void checkScheme(const QUrl &url);
 
+    // Requests sent so far, redirects included.
+    int requestCount() const { return m_requests; }
+
     // Answers beyond this size are cut off as hostile.
     static constexpr qint64 maxAnswerBytes = qint64(256) << 20;
 
@@ -43,4 +46,5 @@ private:
     SyncAccount m_account;
     QByteArray m_authorization;
     int m_timeoutMs;
+    int m_requests = 0;
 };

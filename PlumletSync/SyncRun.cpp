@@ -81,7 +81,7 @@ private:
     void keepItem(const QString &path, const QString &etag, const QByteArray &ics);
     void step();
     bool push(Plan &plan);
-    bool apply(const QList<Plan> &resolved);
+    bool apply(const QList<Plan> &plans);
 
     TodoStore &m_store;
     const SyncOptions &m_options;
@@ -287,16 +287,16 @@ bool Run::push(Plan &plan)
     return false;
 }
 
-// Puts the resolved tasks into the data file, under its lock, re-read. A task changed here
+// Puts the merged tasks into the data file, under its lock, re-read. A task changed here
 // since this run looked at it is left for the next run: false then.
-bool Run::apply(const QList<Plan> &resolved)
+bool Run::apply(const QList<Plan> &plans)
 {
     QHash<QUuid, const Plan *> byId;
-    for (const Plan &plan : resolved)
+    for (const Plan &plan : plans)
         byId.insert(plan.id, &plan);
     QSet<QUuid> leftForLater;
     bool changes = false;
-    for (const Plan &plan : resolved) {
+    for (const Plan &plan : plans) {
         const bool same = plan.merged && plan.local ? SyncedFields::sameTask(plan.merged->task, plan.local->task)
                                                     : plan.merged.has_value() == plan.local.has_value();
         changes = changes || !same || (plan.merged && plan.local && plan.merged->sortKey != plan.local->sortKey);
@@ -333,7 +333,7 @@ bool Run::apply(const QList<Plan> &resolved)
             if (plan->merged->sortKey)
                 keys.insert(task.id, *plan->merged->sortKey);
         }
-        for (const Plan &plan : resolved) {
+        for (const Plan &plan : plans) {
             if (present.contains(plan.id) || !plan.merged)
                 continue;
             if (plan.local) {
@@ -519,13 +519,12 @@ SyncReport Run::execute()
         step();
     }
 
-    // Down: the agreed copies into the data file, then the state that matches it.
+    // Down: the merged copies into the data file, also those the server didn't take yet (the
+    // next run compares them again); then the state, which records only what the server has.
     m_previousEntries = m_state.entries;
-    QList<Plan> resolved;
     for (const Plan &plan : std::as_const(plans)) {
         if (unresolved.contains(plan.id))
             continue;
-        resolved.append(plan);
         if (!plan.merged) {
             m_state.entries.remove(plan.id);
         } else if (plan.remote) {
@@ -533,7 +532,7 @@ SyncReport Run::execute()
                                                       plan.remote->ics, *plan.merged});
         }
     }
-    const bool allApplied = apply(resolved);
+    const bool allApplied = apply(plans);
     const bool complete = !failure && unresolved.isEmpty() && allApplied;
     if (complete) {
         m_state.syncToken = listing.token;
@@ -545,6 +544,7 @@ SyncReport Run::execute()
     m_state.save(m_statePath);
     if (failure)
         throw *failure;
+    m_report.requests = m_client->requestCount();
     return m_report;
 }
 

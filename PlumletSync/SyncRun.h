@@ -25,6 +25,7 @@ struct SyncReport {
     int down = 0;    // tasks added, changed or deleted here
     int merged = 0;  // tasks changed on both sides
     int skipped = 0; // server items that can't be tasks
+    int requests = 0; // sent to the server
 };
 
 namespace SyncRun {

@@ -10,9 +10,9 @@ namespace {
 
 // An open high task with a deadline, an open low one, and a done one; board order: second, first.
 const QByteArray fixture = R"({"version":1,"boardOrder":["AAAA1111-0000-4000-8000-000000000002","AAAA0000-0000-4000-8000-000000000001","CCCCCCCC-0000-4000-8000-000000000003"],"items":[
-    {"id":"AAAA0000-0000-4000-8000-000000000001","text":"first","priority":"high","createdAt":1765000000,"dueAt":1766595600},
-    {"id":"AAAA1111-0000-4000-8000-000000000002","text":"second","priority":"low","createdAt":1764000000},
-    {"id":"CCCCCCCC-0000-4000-8000-000000000003","text":"done","priority":"normal","createdAt":1763000000,"completedAt":1765100000}]})";
+    {"id":"AAAA0000-0000-4000-8000-000000000001","text":"first","priority":"high","createdAt":1765000000000,"dueAt":1766595600000},
+    {"id":"AAAA1111-0000-4000-8000-000000000002","text":"second","priority":"low","createdAt":1764000000000},
+    {"id":"CCCCCCCC-0000-4000-8000-000000000003","text":"done","priority":"normal","createdAt":1763000000000,"completedAt":1765100000000}]})";
 
 QByteArray bytesOf(const QString &path)
 {

@@ -306,6 +306,7 @@ private slots:
         QCOMPARE(cli(a, {QStringLiteral("edit"), id, QStringLiteral("--text"), QStringLiteral("race task, edited in A")}).exitCode, 0);
         const CliResult raced = sync(a);
         QCOMPARE(raced.exitCode, 0);
+        QVERIFY2(raced.err.contains(QStringLiteral("changed on the server meanwhile")), qPrintable(raced.err));
         QCOMPARE(sync(b).exitCode, 0);
         for (const QString &directory : {a, b}) {
             const auto task = taskNamed(archiveIn(directory), QStringLiteral("race task, edited in A"));
@@ -327,6 +328,7 @@ private slots:
         QVERIFY(writeBytes(statePath, stateBefore));
         const CliResult repaired = sync(directory);
         QCOMPARE(repaired.exitCode, 0);
+        QVERIFY2(repaired.err.contains(QStringLiteral("comparing every task")), qPrintable(repaired.err));
         const Archive archive = archiveIn(directory);
         QCOMPARE(texts(archive.items).count(QStringLiteral("cut short here")), 1);
         QCOMPARE(texts(archive.items).count(QStringLiteral("cut short there")), 1);
