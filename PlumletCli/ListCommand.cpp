@@ -3,6 +3,7 @@
 #include "CommandSupport.h"
 #include "Commands.h"
 #include "TaskFormat.h"
+#include "Search/TaskSearch.h"
 #include "TodoStore.h"
 
 int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -14,8 +15,13 @@ int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption done(QStringLiteral("done"), QStringLiteral("Completed tasks, newest first."));
     const QCommandLineOption all(QStringLiteral("all"), QStringLiteral("Every task, newest first."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print a JSON array of the file's task objects."));
-    parser.addOptions({open, done, all, json});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("list"), QStringLiteral("[--open | --done | --all] [--json]"),
+    const QCommandLineOption grep(QStringLiteral("grep"),
+                                  QStringLiteral("Only tasks whose text holds every word of this, ignoring case, accents, "
+                                                 "full or half width and Simplified or Traditional Chinese forms."),
+                                  QStringLiteral("text"));
+    parser.addOptions({open, done, all, json, grep});
+    if (const auto exit = parseCommandLine(parser, QStringLiteral("list"),
+                                           QStringLiteral("[--open | --done | --all] [--grep TEXT] [--json]"),
                                            arguments, out, err))
         return *exit;
 
@@ -37,6 +43,8 @@ int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
         } else {
             tasks = store.pendingItems();
         }
+        if (parser.isSet(grep))
+            tasks = TaskSearch().filter(tasks, parser.value(grep));
         if (parser.isSet(json)) {
             out << QString::fromUtf8(encodeTasks(tasks)) << Qt::endl;
             return 0;

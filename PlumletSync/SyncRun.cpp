@@ -4,6 +4,7 @@
 #include "DavXml.h"
 #include "RemoteUid.h"
 #include "SortKeys.h"
+#include "Storage/Backups.h"
 #include "Storage/DataFile.h"
 #include "SyncError.h"
 #include "SyncLock.h"
@@ -296,13 +297,18 @@ bool Run::apply(const QList<Plan> &plans)
         byId.insert(plan.id, &plan);
     QSet<QUuid> leftForLater;
     bool changes = false;
+    bool losesLocal = false;
     for (const Plan &plan : plans) {
         const bool same = plan.merged && plan.local ? SyncedFields::sameTask(plan.merged->task, plan.local->task)
                                                     : plan.merged.has_value() == plan.local.has_value();
         changes = changes || !same || (plan.merged && plan.local && plan.merged->sortKey != plan.local->sortKey);
+        losesLocal = losesLocal || (!same && plan.local);
     }
     if (!changes)
         return true;
+    // The server's word changes or deletes tasks here: keep the file as it was first.
+    if (losesLocal)
+        Backups::copyNow(m_dataPath);
     m_store.change([&](Archive &archive) {
         leftForLater.clear();
         m_report.down = 0;
