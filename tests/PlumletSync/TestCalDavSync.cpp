@@ -1,6 +1,7 @@
 #include "CliRun.h"
 #include "RadicaleServer.h"
 #include "Storage/Archive.h"
+#include "Storage/Backups.h"
 
 #include <QFile>
 #include <QJsonArray>
@@ -209,9 +210,18 @@ private slots:
         QVERIFY(taskNamed(archiveIn(directory), QStringLiteral("Book the dentist for Monday"))->isCompleted());
 
         peer({QStringLiteral("delete"), QStringLiteral("peer-made-1")});
+        const QString dataFile = directory + QStringLiteral("/todos.json");
+        const QStringList backupsBefore = Backups::list(dataFile);
         const CliResult deleted = sync(directory);
         QCOMPARE(deleted.exitCode, 0);
         QVERIFY(!taskNamed(archiveIn(directory), QStringLiteral("Book the dentist for Monday")));
+        // The file as it was before the server's deletion is kept.
+        bool kept = false;
+        for (const QString &name : Backups::list(dataFile)) {
+            if (!backupsBefore.contains(name))
+                kept = kept || Backups::read(dataFile, name).contains("Book the dentist for Monday");
+        }
+        QVERIFY(kept);
     }
 
     void propertiesOnlyTheOtherClientKnowsSurvive()
