@@ -2,6 +2,7 @@
 #include "window/SingleInstance.h"
 
 #include <QApplication>
+#include <QQuickStyle>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(PlumletPlugin)
@@ -16,6 +17,9 @@ int main(int argc, char *argv[])
 
     // QApplication rather than QGuiApplication: the tray icon is a widget-side class.
     QApplication app(argc, argv);
+    // Every view imports the Basic style by name, so it compiles ahead of time; the same
+    // style at run time keeps anything that asks for the platform's style in step.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     QApplication::setApplicationName(QStringLiteral("tuvelle"));
     QApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
     QApplication::setQuitOnLastWindowClosed(false);

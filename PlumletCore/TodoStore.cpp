@@ -236,6 +236,7 @@ void TodoStore::apply(const Archive &archive)
     emit willChange();
     m_pendingItems = std::move(pending);
     m_items = archive.items;
+    emit changed();
 }
 
 void TodoStore::change(const std::function<void(Archive &)> &edit)

@@ -80,6 +80,8 @@ signals:
     void willChange();
     // After `loadIssue` was set or cleared by a refresh.
     void loadIssueChanged();
+    // Right after they are replaced, once per change; views read the new lists here.
+    void changed();
 
 private:
     void apply(const Archive &archive);

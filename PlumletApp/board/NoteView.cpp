@@ -2,13 +2,9 @@
 
 #include "board/MoveActions.h"
 #include "Language/NoteLanguage.h"
-#include "Uuid.h"
 #include "TodoStore.h"
 
 namespace {
-
-constexpr std::chrono::seconds undoDelay{8};
-constexpr double secondsPerDay = 86400;
 
 std::optional<QUuid> parseId(const QString &text)
 {
@@ -20,24 +16,6 @@ std::optional<QUuid> parseId(const QString &text)
 
 } // namespace
 
-QString NoteView::rawValue(Tab tab)
-{
-    return tab == Tab::board ? QStringLiteral("便签") : QStringLiteral("历史");
-}
-
-QString NoteView::rawValue(Filter filter)
-{
-    switch (filter) {
-    case Filter::all:
-        return QStringLiteral("全部");
-    case Filter::pending:
-        return QStringLiteral("待办");
-    case Filter::complete:
-        return QStringLiteral("已完成");
-    }
-    return QStringLiteral("全部");
-}
-
 NoteView::NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &language, Clock clock,
                    QObject *parent)
     : QObject(parent),
@@ -45,95 +23,25 @@ NoteView::NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &lan
       m_windowState(windowState),
       m_language(language),
       m_clock(std::move(clock)),
-      m_words(language),
-      m_quickDraft(m_clock)
+      m_errorAlert(language),
+      m_quickAdd(store, m_errorAlert, language, m_clock),
+      m_undoBanner(store, m_errorAlert, m_navigation)
 {
-    m_undoTimer.setSingleShot(true);
-    m_undoTimer.setInterval(undoDelay);
-    connect(&m_undoTimer, &QTimer::timeout, this, [this] { setLastCompleted(std::nullopt); });
-    // The store announces a change before it makes it; read the lists once it is done.
-    connect(&m_store, &TodoStore::willChange, this, &NoteView::refresh, Qt::QueuedConnection);
-    connect(&m_words, &Wording::changed, this, [this] {
-        emit wordsChanged();
-        emit quickDraftChanged();
+    connect(&m_store, &TodoStore::changed, this, &NoteView::refresh);
+    // A tab button takes the focus from the quick-add field, whichever tab it names.
+    connect(&m_navigation, &NavigationModel::tabChosen, this, [this] { m_quickAdd.setTyping(false); });
+    connect(&m_navigation, &NavigationModel::tabChanged, this, [this] {
+        refresh();
+        // Whether rows can move depends on the tab, not only on the rows.
+        emit listChanged();
     });
+    connect(&m_navigation, &NavigationModel::filterChanged, this, &NoteView::refresh);
+    connect(&m_language, &NoteLanguage::changed, this, &NoteView::wordsChanged);
     connect(&m_dragState, &TaskDragState::moveRequested, this,
             [this](const QUuid &source, const QUuid &relativeTo, bool after) {
-                attempt([&] { m_store.movePending(source, relativeTo, after); });
+                m_errorAlert.attempt([&] { m_store.movePending(source, relativeTo, after); });
             });
     refresh();
-}
-
-void NoteView::setTab(Tab tab)
-{
-    setTyping(false);
-    if (tab == m_tab)
-        return;
-    m_tab = tab;
-    refresh();
-    // Whether rows can move depends on the tab, not only on the rows.
-    emit listChanged();
-    emit tabChanged();
-    emit lastCompletedChanged();
-}
-
-void NoteView::setFilter(Filter filter)
-{
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    refresh();
-    emit filterChanged();
-}
-
-QVariantList NoteView::tabs() const
-{
-    return {QVariantMap{{"value", QVariant::fromValue(Tab::board)}, {"key", rawValue(Tab::board)},
-                        {"symbol", QStringLiteral("checklist")}},
-            QVariantMap{{"value", QVariant::fromValue(Tab::history)}, {"key", rawValue(Tab::history)},
-                        {"symbol", QStringLiteral("clock.arrow.circlepath")}}};
-}
-
-QVariantList NoteView::filters() const
-{
-    QVariantList filters;
-    for (Filter filter : {Filter::all, Filter::pending, Filter::complete})
-        filters.append(QVariantMap{{"value", QVariant::fromValue(filter)}, {"key", rawValue(filter)}});
-    return filters;
-}
-
-QString NoteView::titleKey() const
-{
-    return m_tab == Tab::board ? QStringLiteral("待办事项") : QStringLiteral("历史记录");
-}
-
-QString NoteView::quickHint() const
-{
-    if (!m_quickDraft.hasDeadline())
-        return QString();
-    return m_language.format(QStringLiteral("识别到截止时间：%@"),
-                             m_language.date(m_quickDraft.deadline(), true));
-}
-
-void NoteView::setQuickText(const QString &text)
-{
-    if (text == m_quickDraft.text())
-        return;
-    m_quickDraft.setText(text);
-    emit quickDraftChanged();
-}
-
-void NoteView::setTyping(bool typing)
-{
-    if (typing == m_typing)
-        return;
-    m_typing = typing;
-    emit typingChanged();
-}
-
-QString NoteView::lastCompletedText() const
-{
-    return m_lastCompleted ? QString::fromLatin1(Uuid::canonicalText(*m_lastCompleted)) : QString();
 }
 
 QString NoteView::loadIssue() const
@@ -144,57 +52,25 @@ QString NoteView::loadIssue() const
 
 int NoteView::count() const
 {
-    return int(m_tab == Tab::board ? m_store.pendingItems().size() : m_store.items().size());
+    return int(m_navigation.onBoard() ? m_store.pendingItems().size() : m_store.items().size());
 }
 
 QString NoteView::emptyKey() const
 {
-    if (m_tab == Tab::history)
+    if (!m_navigation.onBoard())
         return QStringLiteral("还没有这样的记录");
     return m_store.items().isEmpty() ? QStringLiteral("记下第一件小事") : QStringLiteral("待办都完成了");
 }
 
 QString NoteView::emptySymbol() const
 {
-    return m_tab == Tab::history ? QStringLiteral("clock.arrow.circlepath") : QStringLiteral("checkmark.circle");
-}
-
-bool NoteView::dueSoon(double dueSeconds, double nowSeconds)
-{
-    return dueSeconds - nowSeconds < secondsPerDay;
-}
-
-template<typename Operation>
-bool NoteView::attempt(Operation operation)
-{
-    try {
-        operation();
-    } catch (const std::exception &error) {
-        report(error);
-        return false;
-    }
-    refresh();
-    return true;
-}
-
-void NoteView::addQuick()
-{
-    if (m_quickDraft.text().trimmed().isEmpty()) {
-        setTyping(true);
-        return;
-    }
-    const std::optional<Instant> dueAt = m_quickDraft.deadlineForSaving(m_clock());
-    const bool added = attempt([&] { m_store.add(m_quickDraft.text(), TodoPriority::normal, dueAt); });
-    if (!added)
-        return;
-    setQuickDraft(NoteDraft(m_clock));
-    setTyping(true);
+    return m_navigation.onBoard() ? QStringLiteral("checkmark.circle") : QStringLiteral("clock.arrow.circlepath");
 }
 
 void NoteView::save(const NoteDraft &draft)
 {
     const std::optional<Instant> dueAt = draft.deadlineForSaving(m_clock());
-    const bool saved = attempt([&] {
+    const bool saved = m_errorAlert.attempt([&] {
         if (draft.id())
             m_store.update(*draft.id(), draft.text(), draft.priority(), dueAt);
         else
@@ -203,7 +79,7 @@ void NoteView::save(const NoteDraft &draft)
     if (!saved)
         return;
     if (!draft.id())
-        setQuickDraft(NoteDraft(m_clock));
+        m_quickAdd.clear();
     setEditor(std::nullopt);
 }
 
@@ -213,24 +89,12 @@ void NoteView::toggle(const QString &id)
     if (!item)
         return;
     const bool completing = !item->isCompleted();
-    if (!attempt([&] { m_store.setCompleted(item->id, completing); }))
+    if (!m_errorAlert.attempt([&] { m_store.setCompleted(item->id, completing); }))
         return;
-    m_undoTimer.stop();
-    if (completing) {
-        setLastCompleted(item->id);
-        m_undoTimer.start();
-    } else {
-        setLastCompleted(std::nullopt);
-    }
-}
-
-void NoteView::undo()
-{
-    if (!m_lastCompleted)
-        return;
-    const QUuid id = *m_lastCompleted;
-    if (attempt([&] { m_store.setCompleted(id, false); }))
-        setLastCompleted(std::nullopt);
+    if (completing)
+        m_undoBanner.offer(item->id);
+    else
+        m_undoBanner.withdraw();
 }
 
 void NoteView::moveUp(const QString &id)
@@ -239,7 +103,7 @@ void NoteView::moveUp(const QString &id)
     const QList<TodoItem> shown = visible();
     const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const TodoItem &item) { return item.id == moved; });
     if (const std::optional<QUuid> above = moveNeighbours(shown, at - shown.cbegin()).above)
-        attempt([&] { m_store.movePending(*moved, *above, false); });
+        m_errorAlert.attempt([&] { m_store.movePending(*moved, *above, false); });
 }
 
 void NoteView::moveDown(const QString &id)
@@ -248,7 +112,7 @@ void NoteView::moveDown(const QString &id)
     const QList<TodoItem> shown = visible();
     const auto at = std::find_if(shown.cbegin(), shown.cend(), [&](const TodoItem &item) { return item.id == moved; });
     if (const std::optional<QUuid> below = moveNeighbours(shown, at - shown.cbegin()).below)
-        attempt([&] { m_store.movePending(*moved, *below, true); });
+        m_errorAlert.attempt([&] { m_store.movePending(*moved, *below, true); });
 }
 
 void NoteView::move(const QString &source, const QString &target, bool after)
@@ -256,7 +120,7 @@ void NoteView::move(const QString &source, const QString &target, bool after)
     const std::optional<QUuid> sourceId = parseId(source);
     const std::optional<QUuid> targetId = parseId(target);
     if (sourceId && targetId)
-        attempt([&] { m_store.movePending(*sourceId, *targetId, after); });
+        m_errorAlert.attempt([&] { m_store.movePending(*sourceId, *targetId, after); });
 }
 
 void NoteView::edit(const QString &id)
@@ -267,7 +131,7 @@ void NoteView::edit(const QString &id)
 
 void NoteView::openQuickEditor()
 {
-    setEditor(m_quickDraft);
+    setEditor(m_quickAdd.draft());
 }
 
 void NoteView::cancelEditor()
@@ -275,32 +139,24 @@ void NoteView::cancelEditor()
     setEditor(std::nullopt);
 }
 
-void NoteView::dismissError()
-{
-    if (m_error.isEmpty())
-        return;
-    m_error.clear();
-    emit errorChanged();
-}
-
 void NoteView::newNote()
 {
     if (m_editor)
         return;
-    setTab(Tab::board);
-    setEditor(m_quickDraft);
+    m_navigation.setTab(NavigationModel::Tab::board);
+    setEditor(m_quickAdd.draft());
 }
 
 void NoteView::home()
 {
     if (!m_editor)
-        setTab(Tab::board);
+        m_navigation.setTab(NavigationModel::Tab::board);
 }
 
 void NoteView::history()
 {
     if (!m_editor)
-        setTab(Tab::history);
+        m_navigation.setTab(NavigationModel::Tab::history);
 }
 
 void NoteView::refresh()
@@ -317,13 +173,13 @@ void NoteView::refresh()
 
 QList<TodoItem> NoteView::visible() const
 {
-    if (m_tab == Tab::board)
+    if (m_navigation.onBoard())
         return m_store.pendingItems();
-    if (m_filter == Filter::all)
+    if (m_navigation.filter() == NavigationModel::Filter::all)
         return m_store.items();
     QList<TodoItem> kept;
     for (const TodoItem &item : m_store.items()) {
-        if (item.isCompleted() == (m_filter == Filter::complete))
+        if (item.isCompleted() == (m_navigation.filter() == NavigationModel::Filter::complete))
             kept.append(item);
     }
     return kept;
@@ -337,20 +193,6 @@ std::optional<TodoItem> NoteView::visibleItem(const QString &id) const
             return item;
     }
     return std::nullopt;
-}
-
-void NoteView::setQuickDraft(NoteDraft draft)
-{
-    m_quickDraft = std::move(draft);
-    emit quickDraftChanged();
-}
-
-void NoteView::setLastCompleted(std::optional<QUuid> id)
-{
-    if (id == m_lastCompleted)
-        return;
-    m_lastCompleted = id;
-    emit lastCompletedChanged();
 }
 
 void NoteView::setEditor(std::optional<NoteDraft> draft)
@@ -369,10 +211,4 @@ void NoteView::setEditor(std::optional<NoteDraft> draft)
     }
     if (wasOpen || m_editor)
         emit editorChanged();
-}
-
-void NoteView::report(const std::exception &error)
-{
-    m_error = m_language.error(error);
-    emit errorChanged();
 }

@@ -2,6 +2,9 @@
 
 #include "Uuid.h"
 
+#include <QSet>
+#include <algorithm>
+
 namespace {
 
 QString uuidText(const QUuid &id)
@@ -9,13 +12,44 @@ QString uuidText(const QUuid &id)
     return QString::fromLatin1(Uuid::canonicalText(id));
 }
 
-// The first position where the two lists name different tasks, or the shorter length.
-qsizetype firstDifference(const QList<TodoItem> &a, const QList<TodoItem> &b)
+QSet<QUuid> idsOf(const QList<TodoItem> &items)
 {
-    qsizetype i = 0;
-    while (i < a.size() && i < b.size() && a[i].id == b[i].id)
-        ++i;
-    return i;
+    QSet<QUuid> ids;
+    ids.reserve(items.size());
+    for (const TodoItem &item : items)
+        ids.insert(item.id);
+    return ids;
+}
+
+// Marks the longest run of `positions` that already rises: those rows keep their place
+// and every other row moves once.
+QList<bool> longestRisingRun(const QList<qsizetype> &positions)
+{
+    QList<qsizetype> tails;        // index into positions of the smallest tail of each length
+    QList<qsizetype> before(positions.size(), -1);
+    for (qsizetype i = 0; i < positions.size(); ++i) {
+        const auto at = std::lower_bound(tails.begin(), tails.end(), positions[i],
+                                         [&](qsizetype tail, qsizetype value) { return positions[tail] < value; });
+        if (at != tails.begin())
+            before[i] = *(at - 1);
+        if (at == tails.end())
+            tails.append(i);
+        else
+            *at = i;
+    }
+    QList<bool> kept(positions.size(), false);
+    for (qsizetype i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = before[i])
+        kept[i] = true;
+    return kept;
+}
+
+qsizetype rowOf(const QList<TodoItem> &items, const QUuid &id)
+{
+    for (qsizetype i = 0; i < items.size(); ++i) {
+        if (items[i].id == id)
+            return i;
+    }
+    return -1;
 }
 
 } // namespace
@@ -43,11 +77,11 @@ QVariant TaskListModel::data(const QModelIndex &index, int role) const
     case HasDueRole:
         return item.dueAt.has_value();
     case DueAtRole:
-        return item.dueAt ? QVariant(secondsSince1970(*item.dueAt)) : QVariant();
+        return item.dueAt ? secondsSince1970(*item.dueAt) : 0.0;
     case CompletedRole:
         return item.isCompleted();
     case CompletedAtRole:
-        return item.completedAt ? QVariant(secondsSince1970(*item.completedAt)) : QVariant();
+        return item.completedAt ? secondsSince1970(*item.completedAt) : 0.0;
     default:
         return {};
     }
@@ -60,40 +94,74 @@ QHash<int, QByteArray> TaskListModel::roleNames() const
             {CompletedRole, "completed"}, {CompletedAtRole, "completedAt"}};
 }
 
-bool TaskListModel::sameIdsExcept(const QList<TodoItem> &longer, const QList<TodoItem> &shorter,
-                                  qsizetype at) const
-{
-    for (qsizetype i = at; i < shorter.size(); ++i) {
-        if (shorter[i].id != longer[i + 1].id)
-            return false;
-    }
-    return true;
-}
-
 void TaskListModel::setItems(const QList<TodoItem> &items)
 {
-    const qsizetype at = firstDifference(m_items, items);
-    if (items.size() == m_items.size() && at == items.size()) {
-        updateChangedRows(items);
-        return;
-    }
-    if (items.size() == m_items.size() + 1 && sameIdsExcept(items, m_items, at)) {
-        beginInsertRows({}, int(at), int(at));
-        m_items.insert(at, items[at]);
-        endInsertRows();
-        updateChangedRows(items);
-        return;
-    }
-    if (items.size() + 1 == m_items.size() && sameIdsExcept(m_items, items, at)) {
-        beginRemoveRows({}, int(at), int(at));
-        m_items.remove(at);
+    removeRowsMissingFrom(items);
+    moveRowsIntoOrderOf(items);
+    insertRowsNewIn(items);
+    updateChangedRows(items);
+}
+
+void TaskListModel::removeRowsMissingFrom(const QList<TodoItem> &items)
+{
+    const QSet<QUuid> staying = idsOf(items);
+    // From the end, a run of leaving rows at a time, so earlier row numbers stay valid.
+    for (qsizetype last = m_items.size() - 1; last >= 0; --last) {
+        if (staying.contains(m_items[last].id))
+            continue;
+        qsizetype first = last;
+        while (first > 0 && !staying.contains(m_items[first - 1].id))
+            --first;
+        beginRemoveRows({}, int(first), int(last));
+        m_items.remove(first, last - first + 1);
         endRemoveRows();
-        updateChangedRows(items);
-        return;
+        last = first;
     }
-    beginResetModel();
-    m_items = items;
-    endResetModel();
+}
+
+void TaskListModel::moveRowsIntoOrderOf(const QList<TodoItem> &items)
+{
+    const QSet<QUuid> present = idsOf(m_items);
+    QList<QUuid> wanted;
+    QList<qsizetype> positions;
+    for (const TodoItem &item : items) {
+        if (present.contains(item.id)) {
+            wanted.append(item.id);
+            positions.append(rowOf(m_items, item.id));
+        }
+    }
+    const QList<bool> kept = longestRisingRun(positions);
+    // Each row that moves goes right after the row that precedes it in the new order;
+    // rows placed that way stay together, so the whole list ends up in that order.
+    for (qsizetype i = 0; i < wanted.size(); ++i) {
+        if (kept[i])
+            continue;
+        const qsizetype from = rowOf(m_items, wanted[i]);
+        const qsizetype to = i == 0 ? 0 : rowOf(m_items, wanted[i - 1]) + 1;
+        if (to == from || to == from + 1)
+            continue;
+        beginMoveRows({}, int(from), int(from), {}, int(to));
+        m_items.move(from, to > from ? to - 1 : to);
+        endMoveRows();
+    }
+}
+
+void TaskListModel::insertRowsNewIn(const QList<TodoItem> &items)
+{
+    // The rows already here are in the new order; what is missing goes in, a run at a time.
+    for (qsizetype at = 0; at < items.size(); ++at) {
+        if (at < m_items.size() && m_items[at].id == items[at].id)
+            continue;
+        const bool rowsFollow = at < m_items.size();
+        qsizetype end = at + 1;
+        while (end < items.size() && !(rowsFollow && items[end].id == m_items[at].id))
+            ++end;
+        beginInsertRows({}, int(at), int(end - 1));
+        for (qsizetype i = at; i < end; ++i)
+            m_items.insert(i, items[i]);
+        endInsertRows();
+        at = end - 1;
+    }
 }
 
 void TaskListModel::updateChangedRows(const QList<TodoItem> &items)

@@ -6,8 +6,9 @@
 #include <QList>
 #include <QtQml/qqmlregistration.h>
 
-// The tasks the list shows now. Updates keep rows that stay, so a completed task leaves
-// and a new one arrives without rebuilding every row.
+// The tasks the list shows now. A new list arrives as the differences from the old one:
+// rows that leave are removed, rows that arrive are inserted, a reordered row is moved and
+// a changed row is updated, so the view keeps its place and its rows.
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -36,7 +37,9 @@ public:
     void setItems(const QList<TodoItem> &items);
 
 private:
-    bool sameIdsExcept(const QList<TodoItem> &longer, const QList<TodoItem> &shorter, qsizetype at) const;
+    void removeRowsMissingFrom(const QList<TodoItem> &items);
+    void moveRowsIntoOrderOf(const QList<TodoItem> &items);
+    void insertRowsNewIn(const QList<TodoItem> &items);
     void updateChangedRows(const QList<TodoItem> &items);
 
     QList<TodoItem> m_items;

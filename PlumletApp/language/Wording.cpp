@@ -2,19 +2,31 @@
 
 #include "Language/LanguageChoice.h"
 #include "Language/NoteLanguage.h"
+#include "language/NoteTranslator.h"
 
+#include <QQmlEngine>
 #include <unicode/numfmt.h>
+
+namespace {
+
+constexpr double secondsPerDay = 86400;
+
+} // namespace
 
 Wording::Wording(NoteLanguage &language, QObject *parent) : QObject(parent), m_language(language)
 {
-    rebuildPercentFormat();
-    connect(&m_language, &NoteLanguage::changed, this, [this] {
-        rebuildPercentFormat();
-        emit changed();
-    });
+    connect(&m_language, &NoteLanguage::changed, this, &Wording::changed);
 }
 
 Wording::~Wording() = default;
+
+Wording *Wording::create(QQmlEngine *engine, QJSEngine *)
+{
+    const auto *translator = engine->findChild<NoteTranslator *>(QString(), Qt::FindDirectChildrenOnly);
+    if (!translator)
+        qFatal("Wording: the engine has no NoteTranslator");
+    return new Wording(translator->language());
+}
 
 QString Wording::selection() const
 {
@@ -41,14 +53,9 @@ QVariantList Wording::choices() const
     return choices;
 }
 
-QString Wording::t(const QString &key) const
+QString Wording::format(const QString &text, const QString &argument)
 {
-    return m_language.t(key);
-}
-
-QString Wording::format(const QString &key, const QString &argument) const
-{
-    return m_language.format(key, argument);
+    return QString(text).replace(QStringLiteral("%@"), argument);
 }
 
 QString Wording::date(double seconds, bool time) const
@@ -61,21 +68,28 @@ QString Wording::deadline(double dueSeconds, double nowSeconds) const
     return m_language.deadline(instantFromSeconds(dueSeconds), instantFromSeconds(nowSeconds));
 }
 
+bool Wording::dueSoon(double dueSeconds, double nowSeconds)
+{
+    return dueSeconds - nowSeconds < secondsPerDay;
+}
+
 QString Wording::percent(double fraction) const
 {
+    // Built again only when the locale differs from the one it was built for, whichever
+    // of the language's listeners runs first.
+    const icu::Locale locale = m_language.locale();
+    if (!m_percent || m_percentLocale != locale) {
+        UErrorCode status = U_ZERO_ERROR;
+        m_percent.reset(icu::NumberFormat::createPercentInstance(locale, status));
+        if (U_FAILURE(status))
+            m_percent.reset();
+        else
+            m_percent->setMaximumFractionDigits(0);
+        m_percentLocale = locale;
+    }
     if (!m_percent)
         return QString::number(qRound(fraction * 100)) + QLatin1Char('%');
     icu::UnicodeString text;
     m_percent->format(fraction, text);
     return QString(reinterpret_cast<const QChar *>(text.getBuffer()), text.length());
-}
-
-void Wording::rebuildPercentFormat()
-{
-    UErrorCode status = U_ZERO_ERROR;
-    m_percent.reset(icu::NumberFormat::createPercentInstance(m_language.locale(), status));
-    if (U_FAILURE(status))
-        m_percent.reset();
-    else
-        m_percent->setMaximumFractionDigits(0);
 }

@@ -53,7 +53,6 @@ Window {
             focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
-                words: window.view.words
                 onCancelled: window.view.cancelEditor()
             }
         }
@@ -71,7 +70,7 @@ Window {
     }
 
     ErrorAlert {
-        view: window.view
+        report: window.view.errorAlert
     }
 
     AboutDialog {

@@ -2,6 +2,7 @@
 
 #include "menu/AppMenu.h"
 #include "board/NoteView.h"
+#include "language/NoteTranslator.h"
 #include "look/SymbolImageProvider.h"
 
 #include <QQmlComponent>
@@ -12,6 +13,8 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu)
 {
     // The Plumlet module is built into the program, under the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
+    // The views word their texts through qsTr(), answered in the note's language.
+    new NoteTranslator(view.language(), engine);
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Plumlet/qml/Main.qml")));
     if (component.isError()) {

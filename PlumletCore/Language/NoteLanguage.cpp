@@ -67,6 +67,14 @@ void NoteLanguage::setSelectionRawValue(const QString &raw)
         setSelection(*choice);
 }
 
+void NoteLanguage::systemLanguagesChanged()
+{
+    if (m_selection != LanguageChoice::system)
+        return;
+    emit willChange();
+    emit changed();
+}
+
 LanguageChoice NoteLanguage::current() const
 {
     if (m_selection != LanguageChoice::system)

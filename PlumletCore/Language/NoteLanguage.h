@@ -32,6 +32,9 @@ public:
     // Text that is no raw value changes nothing.
     void setSelectionRawValue(const QString &raw);
 
+    // The system's languages changed: an interface that follows them is re-worded.
+    void systemLanguagesChanged();
+
     // The concrete language in use: the selection, else the first preferred language the
     // interface speaks, else English.
     LanguageChoice current() const;

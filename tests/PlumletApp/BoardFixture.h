@@ -11,13 +11,15 @@
 #include <QTemporaryDir>
 #include <memory>
 
-// A board over a fresh data directory and fresh settings, in the language asked for.
+// A board over a fresh data directory and fresh settings, in the language asked for;
+// `preferred` stands for the system's languages and may change under a running board.
 struct BoardFixture {
     explicit BoardFixture(const QString &language = QStringLiteral("zh-Hans"))
         : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
           state(settings),
           store(dir.path()),
-          lang(settings, [language] { return QStringList{language}; }),
+          preferred{language},
+          lang(settings, [this] { return preferred; }),
           view(store, state, lang)
     {
     }
@@ -34,6 +36,7 @@ struct BoardFixture {
     QSettings settings;
     WindowState state;
     TodoStore store;
+    QStringList preferred;
     NoteLanguage lang;
     NoteView view;
 };

@@ -263,6 +263,22 @@ private slots:
         QVERIFY(failureOf([&] { store.setCompleted(QUuid::createUuid(), true); }));
         QCOMPARE(sizesSeen.size(), 2);
     }
+
+    void signalsOnceRightAfterEachChange()
+    {
+        TodoStore store(m_directories.fresh(), tickingClock());
+        QList<qsizetype> sizesSeen;
+        connect(&store, &TodoStore::changed, this, [&] { sizesSeen.append(store.pendingItems().size()); });
+        const QUuid one = store.add(QStringLiteral("one"), TodoPriority::normal, std::nullopt).id;
+        QCOMPARE(sizesSeen, (QList<qsizetype>{1}));
+        const QUuid two = store.add(QStringLiteral("two"), TodoPriority::normal, std::nullopt).id;
+        store.movePending(one, two, false);
+        store.setCompleted(two, true);
+        QCOMPARE(sizesSeen, (QList<qsizetype>{1, 2, 2, 1}));
+        QVERIFY(failureOf([&] { store.add(QStringLiteral(" "), TodoPriority::normal, std::nullopt); }));
+        QVERIFY(failureOf([&] { store.setCompleted(QUuid::createUuid(), true); }));
+        QCOMPARE(sizesSeen.size(), 4);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTodoStore)

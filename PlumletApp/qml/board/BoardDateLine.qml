@@ -6,7 +6,6 @@ import Plumlet
 Grid {
     id: line
 
-    required property NoteView view
     required property double createdAt
     required property bool hasDue
     required property double dueAt
@@ -24,7 +23,7 @@ Grid {
         }
         ToolTip.visible: hover.hovered
         ToolTip.delay: 600
-        ToolTip.text: line.view.words.t("创建时间")
+        ToolTip.text: qsTr("创建时间")
 
         Symbol {
             anchors.verticalCenter: parent.verticalCenter
@@ -35,7 +34,7 @@ Grid {
 
         Text {
             anchors.verticalCenter: parent.verticalCenter
-            text: line.view.words.date(line.createdAt, false)
+            text: Wording.date(line.createdAt, false)
             color: NoteColor.secondary
             font.pixelSize: 11
         }
@@ -46,7 +45,6 @@ Grid {
         active: line.hasDue
         visible: active
         sourceComponent: Countdown {
-            view: line.view
             dueAt: line.dueAt
         }
     }

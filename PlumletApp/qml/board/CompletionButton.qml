@@ -8,13 +8,12 @@ Button {
 
     required property bool completed
     required property string taskText
-    required property Wording words
 
     implicitWidth: 22
     implicitHeight: 23
     padding: 0
     focusPolicy: Qt.NoFocus
-    Accessible.name: words.format(completed ? "恢复待办：%@" : "标记完成：%@", taskText)
+    Accessible.name: Wording.format(completed ? qsTr("恢复待办：%@") : qsTr("标记完成：%@"), taskText)
 
     background: null
     contentItem: Item {

@@ -6,10 +6,9 @@ import Plumlet
 Row {
     id: countdown
 
-    required property NoteView view
     required property double dueAt
     property double now: Date.now() / 1000
-    readonly property color tint: view.dueSoon(dueAt, now) ? NoteColor.coral : NoteColor.secondary
+    readonly property color tint: Wording.dueSoon(dueAt, now) ? NoteColor.coral : NoteColor.secondary
 
     spacing: 4
 
@@ -29,7 +28,7 @@ Row {
 
     Text {
         anchors.verticalCenter: parent.verticalCenter
-        text: countdown.view.words.deadline(countdown.dueAt, countdown.now)
+        text: Wording.deadline(countdown.dueAt, countdown.now)
         color: countdown.tint
         font.pixelSize: 11
     }

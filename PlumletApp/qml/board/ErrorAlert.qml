@@ -6,7 +6,7 @@ import Plumlet
 Dialog {
     id: alert
 
-    required property NoteView view
+    required property ErrorAlertModel report
 
     objectName: "errorAlert"
     anchors.centerIn: parent
@@ -15,8 +15,8 @@ Dialog {
     padding: 18
     topPadding: 16
     closePolicy: Popup.CloseOnEscape
-    visible: view.error !== ""
-    onClosed: view.dismissError()
+    visible: report.text !== ""
+    onClosed: report.dismiss()
 
     background: Rectangle {
         radius: 14
@@ -30,7 +30,7 @@ Dialog {
 
         Text {
             width: alert.availableWidth
-            text: alert.view.words.t("未能保存")
+            text: qsTr("未能保存")
             color: NoteColor.ink
             font.pixelSize: 15
             font.weight: Font.DemiBold
@@ -39,7 +39,7 @@ Dialog {
 
         Text {
             width: alert.availableWidth
-            text: alert.view.error
+            text: alert.report.text
             color: NoteColor.secondary
             font.pixelSize: 13
             wrapMode: Text.Wrap
@@ -47,7 +47,7 @@ Dialog {
 
         GlassActionStyle {
             anchors.right: parent.right
-            text: alert.view.words.t("知道了")
+            text: qsTr("知道了")
             onClicked: alert.close()
         }
     }

@@ -20,12 +20,12 @@ Item {
         spacing: 4
 
         Repeater {
-            model: bar.view.filters
+            model: bar.view.navigation.filters
 
             Button {
                 id: filter
                 required property var modelData
-                readonly property bool current: bar.view.filter === modelData.value
+                readonly property bool current: bar.view.navigation.filter === modelData.value
 
                 implicitHeight: 25
                 leftPadding: 10
@@ -33,11 +33,11 @@ Item {
                 topPadding: 0
                 bottomPadding: 0
                 focusPolicy: Qt.NoFocus
-                text: bar.view.words.t(modelData.key)
+                text: qsTr(modelData.key)
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
-                onClicked: bar.view.filter = modelData.value
+                onClicked: bar.view.navigation.filter = modelData.value
 
                 contentItem: Text {
                     text: filter.text

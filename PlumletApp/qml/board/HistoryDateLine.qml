@@ -5,7 +5,6 @@ import Plumlet
 Column {
     id: line
 
-    required property NoteView view
     required property double createdAt
     required property bool hasDue
     required property double dueAt
@@ -21,23 +20,23 @@ Column {
 
         Text {
             id: created
-            text: line.view.words.t("创建") + " " + line.view.words.date(line.createdAt, false)
+            text: qsTr("创建") + " " + Wording.date(line.createdAt, false)
             color: NoteColor.secondary
             font.pixelSize: 11
         }
 
         Text {
             id: due
-            text: line.view.words.t("截止") + " "
-                  + (line.hasDue ? line.view.words.date(line.dueAt, true) : line.view.words.t("未设置"))
+            text: qsTr("截止") + " "
+                  + (line.hasDue ? Wording.date(line.dueAt, true) : qsTr("未设置"))
             color: NoteColor.secondary
             font.pixelSize: 11
         }
     }
 
     Text {
-        text: line.view.words.t("完成") + "  "
-              + (line.completed ? line.view.words.date(line.completedAt, true) : line.view.words.t("未完成"))
+        text: qsTr("完成") + "  "
+              + (line.completed ? Wording.date(line.completedAt, true) : qsTr("未完成"))
         color: line.completed ? NoteColor.accent : NoteColor.secondary
         font.pixelSize: 11
     }

@@ -8,7 +8,7 @@ ColumnLayout {
     id: lists
 
     required property NoteView view
-    readonly property bool onBoard: view.onBoard
+    readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
 
@@ -48,7 +48,7 @@ ColumnLayout {
 
     UndoBanner {
         Layout.fillWidth: true
-        visible: lists.view.showsUndoBanner
-        view: lists.view
+        visible: lists.view.undoBanner.shown
+        offer: lists.view.undoBanner
     }
 }

@@ -26,12 +26,12 @@ Item {
         spacing: 2
 
         Repeater {
-            model: navigation.view.tabs
+            model: navigation.view.navigation.tabs
 
             Button {
                 id: tab
                 required property var modelData
-                readonly property bool current: navigation.view.tab === modelData.value
+                readonly property bool current: navigation.view.navigation.tab === modelData.value
                 readonly property color tint: current ? NoteColor.ink : NoteColor.secondary
 
                 Layout.fillWidth: true
@@ -39,11 +39,11 @@ Item {
                 implicitHeight: 29
                 padding: 0
                 focusPolicy: Qt.NoFocus
-                text: navigation.view.words.t(modelData.key)
+                text: qsTr(modelData.key)
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
-                onClicked: navigation.view.tab = modelData.value
+                onClicked: navigation.view.navigation.tab = modelData.value
 
                 contentItem: Item {
                     Row {

@@ -45,8 +45,8 @@ ColumnLayout {
                 Layout.fillWidth: true
                 leftPadding: 0
                 rightPadding: 0
-                text: quick.view.quickText
-                placeholderText: quick.view.words.t("记下一件事…")
+                text: quick.view.quickAdd.text
+                placeholderText: qsTr("记下一件事…")
                 placeholderTextColor: NoteColor.faded(NoteColor.secondary, 0.8)
                 color: NoteColor.ink
                 selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
@@ -54,14 +54,14 @@ ColumnLayout {
                 font.pixelSize: 14
                 background: null
                 Accessible.name: placeholderText
-                onTextEdited: quick.view.setQuickText(text)
-                onAccepted: quick.view.addQuick()
-                onActiveFocusChanged: quick.view.typing = activeFocus
+                onTextEdited: quick.view.quickAdd.setText(text)
+                onAccepted: quick.view.quickAdd.add()
+                onActiveFocusChanged: quick.view.quickAdd.typing = activeFocus
 
                 Connections {
-                    target: quick.view
+                    target: quick.view.quickAdd
                     function onTypingChanged() {
-                        if (quick.view.typing)
+                        if (quick.view.quickAdd.typing)
                             field.forceActiveFocus()
                         else
                             field.focus = false
@@ -77,9 +77,9 @@ ColumnLayout {
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
-                ToolTip.text: quick.view.words.t("添加待办（回车）")
-                Accessible.name: quick.view.words.t("添加待办")
-                onClicked: quick.view.addQuick()
+                ToolTip.text: qsTr("添加待办（回车）")
+                Accessible.name: qsTr("添加待办")
+                onClicked: quick.view.quickAdd.add()
                 background: Rectangle {
                     radius: width / 2
                     color: NoteColor.action
@@ -96,22 +96,20 @@ ColumnLayout {
         }
     }
 
-    // Opening the editor from the hint (and the options button beside the field) comes with
-    // the editor itself.
     Button {
         objectName: "deadlineHint"
         Layout.fillWidth: true
         Layout.leftMargin: 25
         Layout.rightMargin: 25
         Layout.bottomMargin: 7
-        visible: quick.view.quickHasDeadline
+        visible: quick.view.quickAdd.hasDeadline
         padding: 0
         focusPolicy: Qt.NoFocus
         hoverEnabled: true
-        text: quick.view.quickHint
+        text: quick.view.quickAdd.hint
         ToolTip.visible: hovered
         ToolTip.delay: 600
-        ToolTip.text: quick.view.words.t("设置优先级与截止时间")
+        ToolTip.text: qsTr("设置优先级与截止时间")
         background: null
         contentItem: Row {
             spacing: 5
@@ -125,7 +123,7 @@ ColumnLayout {
 
             Text {
                 anchors.verticalCenter: parent.verticalCenter
-                text: quick.view.quickHint
+                text: quick.view.quickAdd.hint
                 color: NoteColor.accent
                 font.pixelSize: 11
             }

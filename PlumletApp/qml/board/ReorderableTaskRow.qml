@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
@@ -13,7 +13,6 @@ Item {
     required property string taskId
     required property string taskText
     required property TaskDragState dragState
-    required property Wording words
     property bool canMoveUp
     property bool canMoveDown
     // The list stops scrolling while this is true, so the handle keeps the drag.
@@ -45,8 +44,8 @@ Item {
             Layout.alignment: Qt.AlignVCenter
 
             Accessible.role: Accessible.Button
-            Accessible.name: frame.words.format("调整顺序：%@", frame.taskText)
-            Accessible.description: frame.words.t("拖动调整顺序")
+            Accessible.name: Wording.format(qsTr("调整顺序：%@"), frame.taskText)
+            Accessible.description: qsTr("拖动调整顺序")
             Accessible.onScrollUpAction: if (frame.canMoveUp) frame.moveUp()
             Accessible.onScrollDownAction: if (frame.canMoveDown) frame.moveDown()
 
@@ -72,7 +71,7 @@ Item {
                 }
                 ToolTip.visible: containsMouse && !pressed
                 ToolTip.delay: 700
-                ToolTip.text: frame.words.t("拖动调整顺序")
+                ToolTip.text: qsTr("拖动调整顺序")
             }
 
             Item {
@@ -159,7 +158,7 @@ Item {
             ].filter((action) => action.available)
             delegate: AppMenuItem {
                 required property var modelData
-                text: frame.words.t(modelData.key)
+                text: qsTr(modelData.key)
                 symbol: modelData.icon
                 onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
             }

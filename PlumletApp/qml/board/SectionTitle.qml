@@ -22,7 +22,7 @@ Item {
         Text {
             Layout.minimumWidth: 0
             Layout.fillWidth: false
-            text: section.view.words.t(section.view.titleKey)
+            text: qsTr(section.view.navigation.titleKey)
             color: NoteColor.ink
             font.pixelSize: 22
             font.weight: Font.DemiBold

@@ -22,6 +22,14 @@ Item {
             policy: ScrollBar.AsNeeded
         }
 
+        // A row moved by drag or by a move command stays where the eye can follow it.
+        Connections {
+            target: list.view.tasks
+            function onRowsMoved(parent, start, end, destination, row) {
+                rows.positionViewAtIndex(row > start ? row - 1 : row, ListView.Contain)
+            }
+        }
+
         delegate: Column {
             id: entry
             required property int index
@@ -30,9 +38,9 @@ Item {
             required property string priority
             required property double createdAt
             required property bool hasDue
-            required property var dueAt
+            required property double dueAt
             required property bool completed
-            required property var completedAt
+            required property double completedAt
 
             x: 22
             width: rows.width - 44
@@ -43,7 +51,6 @@ Item {
                 taskId: entry.taskId
                 taskText: entry.text
                 dragState: list.view.dragState
-                words: list.view.words
                 canMoveUp: entry.index >= 1
                 canMoveDown: entry.index + 1 < rows.count
                 onMoveUp: list.view.moveUp(entry.taskId)
@@ -59,10 +66,10 @@ Item {
                     priority: entry.priority
                     createdAt: entry.createdAt
                     hasDue: entry.hasDue
-                    dueAt: typeof entry.dueAt === "number" ? entry.dueAt : 0
+                    dueAt: entry.dueAt
                     completed: entry.completed
-                    completedAt: typeof entry.completedAt === "number" ? entry.completedAt : 0
-                    inHistory: !list.view.onBoard
+                    completedAt: entry.completedAt
+                    inHistory: !list.view.navigation.onBoard
                 }
             }
 
@@ -78,6 +85,6 @@ Item {
         anchors.fill: parent
         visible: rows.count === 0
         symbol: list.view.emptySymbol
-        text: list.view.words.t(list.view.emptyKey)
+        text: qsTr(list.view.emptyKey)
     }
 }

@@ -35,7 +35,6 @@ Item {
         y: 13
         completed: row.completed
         taskText: row.text
-        words: row.view.words
         onClicked: row.view.toggle(row.taskId)
     }
 
@@ -50,7 +49,7 @@ Item {
         onClicked: row.view.edit(row.taskId)
         ToolTip.visible: containsMouse
         ToolTip.delay: 700
-        ToolTip.text: row.view.words.t("查看和编辑待办")
+        ToolTip.text: qsTr("查看和编辑待办")
     }
 
     Column {
@@ -82,8 +81,7 @@ Item {
                 anchors.right: parent.right
                 y: Math.max(0, title.baselineOffset - baselineOffset)
                 value: row.priority
-                label: row.view.words.t(row.priority === "high" ? "高优先"
-                                        : row.priority === "low" ? "低优先" : "普通")
+                label: row.priority === "high" ? qsTr("高优先") : row.priority === "low" ? qsTr("低优先") : qsTr("普通")
             }
         }
 
@@ -96,7 +94,6 @@ Item {
     Component {
         id: boardLine
         BoardDateLine {
-            view: row.view
             createdAt: row.createdAt
             hasDue: row.hasDue
             dueAt: row.dueAt
@@ -106,7 +103,6 @@ Item {
     Component {
         id: historyLine
         HistoryDateLine {
-            view: row.view
             createdAt: row.createdAt
             hasDue: row.hasDue
             dueAt: row.dueAt

@@ -8,7 +8,7 @@ import Plumlet
 Item {
     id: banner
 
-    required property NoteView view
+    required property UndoBannerModel offer
 
     implicitHeight: box.implicitHeight + 7
 
@@ -39,7 +39,7 @@ Item {
 
             Text {
                 Layout.fillWidth: true
-                text: banner.view.words.t("已完成待办")
+                text: qsTr("已完成待办")
                 color: NoteColor.ink
                 font.pixelSize: 12
                 font.weight: Font.Medium
@@ -50,8 +50,8 @@ Item {
                 objectName: "undoButton"
                 padding: 0
                 focusPolicy: Qt.NoFocus
-                text: banner.view.words.t("撤销")
-                onClicked: banner.view.undo()
+                text: qsTr("撤销")
+                onClicked: banner.offer.undo()
                 background: null
                 contentItem: Text {
                     text: parent.text

@@ -11,7 +11,7 @@ ToolIcon {
 
     objectName: "languageButton"
     symbol: "globe"
-    tip: view.words.t("语言")
+    tip: qsTr("语言")
     // The menu is made on first use: nothing of it is needed for the first frame.
     onClicked: {
         menuLoader.active = true
@@ -42,15 +42,15 @@ ToolIcon {
             }
 
             Repeater {
-                model: button.view.words.choices
+                model: Wording.choices
 
                 MenuItem {
                     id: choice
                     required property var modelData
-                    readonly property bool current: button.view.words.selection === modelData.raw
+                    readonly property bool current: Wording.selection === modelData.raw
 
-                    text: modelData.raw === "system" ? button.view.words.t("跟随系统") : modelData.nativeName
-                    onTriggered: button.view.words.selection = modelData.raw
+                    text: modelData.raw === "system" ? qsTr("跟随系统") : modelData.nativeName
+                    onTriggered: Wording.selection = modelData.raw
                     Accessible.checkable: true
                     Accessible.checked: current
 

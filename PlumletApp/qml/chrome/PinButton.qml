@@ -18,10 +18,10 @@ Button {
     bottomPadding: 0
     hoverEnabled: true
     focusPolicy: Qt.NoFocus
-    text: view.words.t(pinned ? "已置顶" : "置顶")
+    text: pinned ? qsTr("已置顶") : qsTr("置顶")
     ToolTip.visible: hovered
     ToolTip.delay: 600
-    ToolTip.text: view.words.t(pinned ? "取消窗口置顶" : "将便签保持在其他窗口前面")
+    ToolTip.text: pinned ? qsTr("取消窗口置顶") : qsTr("将便签保持在其他窗口前面")
     Accessible.name: text
     Accessible.checkable: true
     Accessible.checked: pinned

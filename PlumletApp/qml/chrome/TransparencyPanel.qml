@@ -18,7 +18,7 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Text {
-            text: panel.view.words.t("背景透明度")
+            text: qsTr("背景透明度")
             color: NoteColor.ink
             font.pixelSize: 13
             font.weight: Font.DemiBold
@@ -29,7 +29,7 @@ ColumnLayout {
         }
 
         Text {
-            text: panel.view.words.percent(panel.shown)
+            text: Wording.percent(panel.shown)
             color: NoteColor.secondary
             font.pixelSize: 13
         }
@@ -45,8 +45,8 @@ ColumnLayout {
         snapMode: Slider.SnapAlways
         value: panel.shown
         enabled: !panel.reduced
-        Accessible.name: panel.view.words.t("背景透明度")
-        Accessible.description: panel.view.words.percent(panel.shown)
+        Accessible.name: qsTr("背景透明度")
+        Accessible.description: Wording.percent(panel.shown)
         onMoved: panel.view.windowState.backgroundTransparency = Math.round(value * 20) / 20
 
         background: Rectangle {
@@ -81,7 +81,7 @@ ColumnLayout {
         Layout.fillWidth: true
 
         Text {
-            text: panel.view.words.t("不透明")
+            text: qsTr("不透明")
             color: NoteColor.secondary
             font.pixelSize: 11
         }
@@ -91,7 +91,7 @@ ColumnLayout {
         }
 
         Text {
-            text: panel.view.words.t("通透")
+            text: qsTr("通透")
             color: NoteColor.secondary
             font.pixelSize: 11
         }
@@ -100,7 +100,7 @@ ColumnLayout {
     Text {
         Layout.fillWidth: true
         visible: panel.reduced
-        text: panel.view.words.t("已开启系统“减少透明度”")
+        text: qsTr("已开启系统“减少透明度”")
         color: NoteColor.secondary
         font.pixelSize: 11
         wrapMode: Text.Wrap

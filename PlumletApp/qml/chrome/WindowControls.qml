@@ -15,7 +15,7 @@ Row {
         objectName: "transparencyButton"
         anchors.verticalCenter: parent.verticalCenter
         symbol: "circle.lefthalf.filled"
-        tip: controls.view.words.t("背景透明度")
+        tip: qsTr("背景透明度")
         // The panel is made on first use: nothing of it is needed for the first frame.
         onClicked: {
             panelLoader.active = true

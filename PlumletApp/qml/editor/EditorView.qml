@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
@@ -8,7 +8,6 @@ import Plumlet
 FocusScope {
     id: view
     required property TaskEditor editor
-    required property Wording words
     signal cancelled()
 
     Shortcut {
@@ -34,7 +33,7 @@ FocusScope {
                 id: back
                 objectName: "editorBack"
                 focusPolicy: Qt.NoFocus
-                Accessible.name: view.words.t("返回")
+                Accessible.name: qsTr("返回")
                 onClicked: view.cancelled()
                 contentItem: Row {
                     spacing: 4
@@ -46,7 +45,7 @@ FocusScope {
                     }
                     Text {
                         anchors.verticalCenter: parent.verticalCenter
-                        text: view.words.t("返回")
+                        text: qsTr("返回")
                         font.pixelSize: 12
                         font.weight: Font.Medium
                         color: NoteColor.secondary
@@ -56,7 +55,7 @@ FocusScope {
             }
             Item { Layout.fillWidth: true }
             Text {
-                text: view.words.t(view.editor.titleKey)
+                text: qsTr(view.editor.titleKey)
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: NoteColor.ink
@@ -64,7 +63,7 @@ FocusScope {
             Item { Layout.fillWidth: true }
             GlassActionStyle {
                 objectName: "editorSave"
-                text: view.words.t("保存")
+                text: qsTr("保存")
                 enabled: view.editor.canSave
                 opacity: enabled ? 1 : 0.5
                 onClicked: view.editor.save()
@@ -92,7 +91,7 @@ FocusScope {
                     Layout.fillWidth: true
                     Layout.topMargin: 14
                     spacing: 7
-                    SectionLabel { text: view.words.t("待办内容") }
+                    SectionLabel { text: qsTr("待办内容") }
                     ScrollView {
                         Layout.fillWidth: true
                         Layout.preferredHeight: 68
@@ -115,7 +114,7 @@ FocusScope {
                             selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
                             selectedTextColor: NoteColor.ink
                             background: null
-                            Accessible.name: view.words.t("待办内容")
+                            Accessible.name: qsTr("待办内容")
                             Component.onCompleted: {
                                 cursorPosition = length
                                 forceActiveFocus()
@@ -127,7 +126,7 @@ FocusScope {
                 ColumnLayout {
                     Layout.fillWidth: true
                     spacing: 7
-                    SectionLabel { text: view.words.t("优先级") }
+                    SectionLabel { text: qsTr("优先级") }
                     RowLayout {
                         Layout.fillWidth: true
                         spacing: 6
@@ -137,7 +136,7 @@ FocusScope {
                                 required property var modelData
                                 objectName: "priority-" + modelData.priority
                                 priority: modelData.priority
-                                label: view.words.t(modelData.key)
+                                label: qsTr(modelData.key)
                                 selected: view.editor.priority === modelData.priority
                                 onClicked: view.editor.priority = modelData.priority
                             }
@@ -150,12 +149,12 @@ FocusScope {
                     spacing: 10
                     RowLayout {
                         Layout.fillWidth: true
-                        SectionLabel { text: view.words.t("截止时间") }
+                        SectionLabel { text: qsTr("截止时间") }
                         Item { Layout.fillWidth: true }
                         Text {
                             objectName: "detectedNote"
                             visible: view.editor.showsDetectedNote
-                            text: view.words.t("从文字识别")
+                            text: qsTr("从文字识别")
                             font.pixelSize: 11
                             color: NoteColor.secondary
                         }
@@ -163,15 +162,15 @@ FocusScope {
                             objectName: "deadlineSwitch"
                             checked: view.editor.hasDeadline
                             onToggled: view.editor.hasDeadline = checked
-                            Accessible.name: view.words.t("设置截止时间")
+                            Accessible.name: qsTr("设置截止时间")
                         }
                     }
                     DateTimeField {
                         objectName: "deadlineField"
                         visible: view.editor.hasDeadline
                         value: view.editor.deadline
-                        languageTag: view.words.current
-                        accessibleName: view.words.t("截止日期与时间")
+                        languageTag: Wording.current
+                        accessibleName: qsTr("截止日期与时间")
                         onEdited: (seconds) => view.editor.deadline = seconds
                     }
                 }
@@ -187,13 +186,13 @@ FocusScope {
                         color: NoteColor.line
                     }
                     DateRow {
-                        label: view.words.t("创建时间")
-                        value: view.editor.showsDates ? view.words.date(view.editor.created, true) : ""
+                        label: qsTr("创建时间")
+                        value: view.editor.showsDates ? Wording.date(view.editor.created, true) : ""
                     }
                     DateRow {
-                        label: view.words.t("完成时间")
-                        value: view.editor.isCompleted ? view.words.date(view.editor.completed, true)
-                                                       : view.words.t("未完成")
+                        label: qsTr("完成时间")
+                        value: view.editor.isCompleted ? Wording.date(view.editor.completed, true)
+                                                       : qsTr("未完成")
                     }
                 }
 

@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Plumlet
 
 // A small switch in the accent colour; its label is for assistive technologies only.

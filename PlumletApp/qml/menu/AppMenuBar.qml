@@ -1,6 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Plumlet
 
 // The menu bar inside the window, built from the app's menu table. When the language

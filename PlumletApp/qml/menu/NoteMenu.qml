@@ -1,5 +1,5 @@
 import QtQuick
-import QtQuick.Controls
+import QtQuick.Controls.Basic
 import Plumlet
 
 // A menu on the note's paper: rounded, outlined, in the palette's colours.

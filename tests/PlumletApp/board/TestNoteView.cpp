@@ -1,9 +1,9 @@
 #include "Language/NoteLanguage.h"
 #include "board/NoteView.h"
+#include "language/Wording.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
 
-#include <QCoreApplication>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -26,8 +26,6 @@ struct Fixture {
     QString add(const QString &text)
     {
         const QUuid id = store.add(text, TodoPriority::normal, std::nullopt).id;
-        // The view reads the store once the change is announced and done.
-        QCoreApplication::processEvents();
         return id.toString(QUuid::WithoutBraces).toUpper();
     }
 
@@ -54,26 +52,26 @@ private slots:
     void quickAddStoresTheTypedTaskWithItsDeadline()
     {
         Fixture f;
-        QSignalSpy draftChanged(&f.view, &NoteView::quickDraftChanged);
-        f.view.setQuickText(QStringLiteral("明天下午3点交报告"));
-        QVERIFY(f.view.quickHasDeadline());
-        QVERIFY(f.view.quickHint().startsWith(QStringLiteral("识别到截止时间：")));
-        QVERIFY(f.view.quickHint().size() > QStringLiteral("识别到截止时间：").size());
+        QSignalSpy draftChanged(f.view.quickAdd(), &QuickAddModel::draftChanged);
+        f.view.quickAdd()->setText(QStringLiteral("明天下午3点交报告"));
+        QVERIFY(f.view.quickAdd()->hasDeadline());
+        QVERIFY(f.view.quickAdd()->hint().startsWith(QStringLiteral("识别到截止时间：")));
+        QVERIFY(f.view.quickAdd()->hint().size() > QStringLiteral("识别到截止时间：").size());
         QVERIFY(!draftChanged.isEmpty());
-        const Instant recognised = f.view.quickDraft().deadline();
+        const Instant recognised = f.view.quickAdd()->draft().deadline();
 
-        f.view.addQuick();
-        QCOMPARE(f.view.error(), QString());
+        f.view.quickAdd()->add();
+        QCOMPARE(f.view.errorAlert()->text(), QString());
         QCOMPARE(f.store.items().size(), 1);
         const TodoItem stored = f.store.items().first();
         QCOMPARE(stored.text, QStringLiteral("明天下午3点交报告"));
         QCOMPARE(stored.priority, TodoPriority::normal);
         QCOMPARE(stored.dueAt, std::optional<Instant>(recognised));
 
-        QCOMPARE(f.view.quickText(), QString());
-        QVERIFY(!f.view.quickHasDeadline());
-        QCOMPARE(f.view.quickHint(), QString());
-        QVERIFY(f.view.typing());
+        QCOMPARE(f.view.quickAdd()->text(), QString());
+        QVERIFY(!f.view.quickAdd()->hasDeadline());
+        QCOMPARE(f.view.quickAdd()->hint(), QString());
+        QVERIFY(f.view.quickAdd()->typing());
         QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("明天下午3点交报告")});
         QCOMPARE(f.view.count(), 1);
     }
@@ -82,8 +80,8 @@ private slots:
     {
         Fixture f;
         f.add(QStringLiteral("first"));
-        f.view.setQuickText(QStringLiteral("  second  "));
-        f.view.addQuick();
+        f.view.quickAdd()->setText(QStringLiteral("  second  "));
+        f.view.quickAdd()->add();
         QCOMPARE(f.shownTexts(), (QStringList{QStringLiteral("second"), QStringLiteral("first")}));
     }
 
@@ -99,12 +97,12 @@ private slots:
     {
         QFETCH(QString, text);
         Fixture f;
-        f.view.setQuickText(text);
-        f.view.addQuick();
+        f.view.quickAdd()->setText(text);
+        f.view.quickAdd()->add();
         QVERIFY(f.store.items().isEmpty());
-        QCOMPARE(f.view.error(), QString());
-        QVERIFY(f.view.typing());
-        QCOMPARE(f.view.quickText(), text);
+        QCOMPARE(f.view.errorAlert()->text(), QString());
+        QVERIFY(f.view.quickAdd()->typing());
+        QCOMPARE(f.view.quickAdd()->text(), text);
     }
 
     void visibleTasksAndCounts_data()
@@ -114,12 +112,12 @@ private slots:
         QTest::addColumn<QStringList>("shown");
         QTest::addColumn<int>("count");
         QTest::newRow("board shows open tasks in board order")
-            << false << int(NoteView::Filter::all) << QStringList{"c", "a"} << 2;
-        QTest::newRow("history all, newest first") << true << int(NoteView::Filter::all) << QStringList{"c", "b", "a"} << 3;
+            << false << int(NavigationModel::Filter::all) << QStringList{"c", "a"} << 2;
+        QTest::newRow("history all, newest first") << true << int(NavigationModel::Filter::all) << QStringList{"c", "b", "a"} << 3;
         QTest::newRow("history open only; count stays all")
-            << true << int(NoteView::Filter::pending) << QStringList{"c", "a"} << 3;
+            << true << int(NavigationModel::Filter::pending) << QStringList{"c", "a"} << 3;
         QTest::newRow("history done only; count stays all")
-            << true << int(NoteView::Filter::complete) << QStringList{"b"} << 3;
+            << true << int(NavigationModel::Filter::complete) << QStringList{"b"} << 3;
     }
 
     void visibleTasksAndCounts()
@@ -133,8 +131,8 @@ private slots:
         const QString b = f.add(QStringLiteral("b"));
         f.add(QStringLiteral("c"));
         f.view.toggle(b);
-        f.view.setFilter(NoteView::Filter(filter));
-        f.view.setTab(history ? NoteView::Tab::history : NoteView::Tab::board);
+        f.view.navigation()->setFilter(NavigationModel::Filter(filter));
+        f.view.navigation()->setTab(history ? NavigationModel::Tab::history : NavigationModel::Tab::board);
         QCOMPARE(f.shownTexts(), shown);
         QCOMPARE(f.view.count(), count);
         QVERIFY(!f.view.reorderable() || !history);
@@ -143,11 +141,11 @@ private slots:
     void filterSurvivesATripToTheBoard()
     {
         Fixture f;
-        f.view.setTab(NoteView::Tab::history);
-        f.view.setFilter(NoteView::Filter::complete);
-        f.view.setTab(NoteView::Tab::board);
-        f.view.setTab(NoteView::Tab::history);
-        QCOMPARE(f.view.filter(), NoteView::Filter::complete);
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        f.view.navigation()->setFilter(NavigationModel::Filter::complete);
+        f.view.navigation()->setTab(NavigationModel::Tab::board);
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        QCOMPARE(f.view.navigation()->filter(), NavigationModel::Filter::complete);
     }
 
     void emptyStateKeys_data()
@@ -174,7 +172,7 @@ private slots:
             if (allDone)
                 f.view.toggle(id);
         }
-        f.view.setTab(history ? NoteView::Tab::history : NoteView::Tab::board);
+        f.view.navigation()->setTab(history ? NavigationModel::Tab::history : NavigationModel::Tab::board);
         if (key.isEmpty())
             QVERIFY(f.view.tasks()->rowCount() > 0);
         else
@@ -184,22 +182,22 @@ private slots:
     void completionShowsTheBannerUntilTheDelayPasses()
     {
         Fixture f;
-        f.view.setUndoDelay(std::chrono::milliseconds(150));
+        f.view.undoBanner()->setDelay(std::chrono::milliseconds(150));
         const QString a = f.add(QStringLiteral("a"));
         const QString b = f.add(QStringLiteral("b"));
         f.view.toggle(a);
-        QCOMPARE(f.view.lastCompletedText(), a);
-        QVERIFY(f.view.showsUndoBanner());
+        QCOMPARE(f.view.undoBanner()->taskIdText(), a);
+        QVERIFY(f.view.undoBanner()->shown());
         QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("b")});
 
         // A second completion restarts the delay for the newer task.
         QTest::qWait(100);
         f.view.toggle(b);
-        QCOMPARE(f.view.lastCompletedText(), b);
+        QCOMPARE(f.view.undoBanner()->taskIdText(), b);
         QTest::qWait(100);
-        QCOMPARE(f.view.lastCompletedText(), b);
-        QTRY_COMPARE_WITH_TIMEOUT(f.view.lastCompletedText(), QString(), 2000);
-        QVERIFY(!f.view.showsUndoBanner());
+        QCOMPARE(f.view.undoBanner()->taskIdText(), b);
+        QTRY_COMPARE_WITH_TIMEOUT(f.view.undoBanner()->taskIdText(), QString(), 2000);
+        QVERIFY(!f.view.undoBanner()->shown());
     }
 
     void undoReopensTheTaskCompletedLast()
@@ -209,8 +207,8 @@ private slots:
         const QString b = f.add(QStringLiteral("b"));
         f.view.toggle(a);
         f.view.toggle(b);
-        f.view.undo();
-        QCOMPARE(f.view.lastCompletedText(), QString());
+        f.view.undoBanner()->undo();
+        QCOMPARE(f.view.undoBanner()->taskIdText(), QString());
         QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("b")});
         QVERIFY(f.store.items().at(0).id == QUuid::fromString(b) && !f.store.items().at(0).isCompleted());
         QVERIFY(f.store.items().at(1).isCompleted());
@@ -222,14 +220,14 @@ private slots:
         const QString a = f.add(QStringLiteral("a"));
         const QString b = f.add(QStringLiteral("b"));
         f.view.toggle(a);
-        f.view.setTab(NoteView::Tab::history);
-        QVERIFY(!f.view.showsUndoBanner());
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        QVERIFY(!f.view.undoBanner()->shown());
         f.view.toggle(b);
-        QCOMPARE(f.view.lastCompletedText(), b);
+        QCOMPARE(f.view.undoBanner()->taskIdText(), b);
         f.view.toggle(a);
-        QCOMPARE(f.view.lastCompletedText(), QString());
-        f.view.setTab(NoteView::Tab::board);
-        QVERIFY(!f.view.showsUndoBanner());
+        QCOMPARE(f.view.undoBanner()->taskIdText(), QString());
+        f.view.navigation()->setTab(NavigationModel::Tab::board);
+        QVERIFY(!f.view.undoBanner()->shown());
     }
 
     void bannerWaitsOnTheBoardWhileTheHistoryIsShown()
@@ -237,10 +235,10 @@ private slots:
         Fixture f;
         const QString a = f.add(QStringLiteral("a"));
         f.view.toggle(a);
-        f.view.setTab(NoteView::Tab::history);
-        QVERIFY(!f.view.showsUndoBanner());
-        f.view.setTab(NoteView::Tab::board);
-        QVERIFY(f.view.showsUndoBanner());
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        QVERIFY(!f.view.undoBanner()->shown());
+        f.view.navigation()->setTab(NavigationModel::Tab::board);
+        QVERIFY(f.view.undoBanner()->shown());
     }
 
     void menuCommandsAreIgnoredWhileTheEditorIsOpen()
@@ -251,53 +249,53 @@ private slots:
         QVERIFY(f.view.editorOpen());
         const QUuid identity = f.view.editor()->identity();
         f.view.history();
-        QCOMPARE(f.view.tab(), NoteView::Tab::board);
+        QCOMPARE(f.view.navigation()->tab(), NavigationModel::Tab::board);
         f.view.newNote();
         QCOMPARE(f.view.editor()->identity(), identity);
         QCOMPARE(f.view.editor()->id(), std::optional<QUuid>(QUuid::fromString(a)));
         f.view.cancelEditor();
         f.view.history();
-        QCOMPARE(f.view.tab(), NoteView::Tab::history);
+        QCOMPARE(f.view.navigation()->tab(), NavigationModel::Tab::history);
         f.view.home();
-        QCOMPARE(f.view.tab(), NoteView::Tab::board);
+        QCOMPARE(f.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
     void newTaskCommandOpensTheEditorOnTheQuickDraft()
     {
         Fixture f;
-        f.view.setTab(NoteView::Tab::history);
-        f.view.setTyping(true);
-        f.view.setQuickText(QStringLiteral("明天买牛奶"));
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        f.view.quickAdd()->setTyping(true);
+        f.view.quickAdd()->setText(QStringLiteral("明天买牛奶"));
         f.view.newNote();
-        QCOMPARE(f.view.tab(), NoteView::Tab::board);
-        QVERIFY(!f.view.typing());
+        QCOMPARE(f.view.navigation()->tab(), NavigationModel::Tab::board);
+        QVERIFY(!f.view.quickAdd()->typing());
         QVERIFY(f.view.editorOpen());
         QCOMPARE(f.view.editor()->text(), QStringLiteral("明天买牛奶"));
         QVERIFY(f.view.editor()->hasDeadline());
         QVERIFY(f.view.editor()->identity() != QUuid());
-        QCOMPARE(f.view.quickText(), QStringLiteral("明天买牛奶"));
+        QCOMPARE(f.view.quickAdd()->text(), QStringLiteral("明天买牛奶"));
     }
 
     void failedSaveKeepsTheEditorAndTheQuickText()
     {
         Fixture f;
-        f.view.setQuickText(QStringLiteral("x"));
+        f.view.quickAdd()->setText(QStringLiteral("x"));
         f.view.openQuickEditor();
         NoteDraft draft = *f.view.editor();
         draft.setText(QStringLiteral("   "));
-        QSignalSpy errors(&f.view, &NoteView::errorChanged);
+        QSignalSpy errors(f.view.errorAlert(), &ErrorAlertModel::textChanged);
         f.view.save(draft);
         QCOMPARE(errors.size(), 1);
-        QCOMPARE(f.view.error(), f.language.t(QStringLiteral("请先写下待办内容。")));
+        QCOMPARE(f.view.errorAlert()->text(), f.language.t(QStringLiteral("请先写下待办内容。")));
         QVERIFY(f.view.editorOpen());
-        QCOMPARE(f.view.quickText(), QStringLiteral("x"));
-        f.view.dismissError();
-        QCOMPARE(f.view.error(), QString());
+        QCOMPARE(f.view.quickAdd()->text(), QStringLiteral("x"));
+        f.view.errorAlert()->dismiss();
+        QCOMPARE(f.view.errorAlert()->text(), QString());
 
         draft.setText(QStringLiteral("写周报"));
         f.view.save(draft);
         QVERIFY(!f.view.editorOpen());
-        QCOMPARE(f.view.quickText(), QString());
+        QCOMPARE(f.view.quickAdd()->text(), QString());
         QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("写周报")});
     }
 
@@ -305,14 +303,14 @@ private slots:
     {
         Fixture f;
         const QString a = f.add(QStringLiteral("a"));
-        f.view.setQuickText(QStringLiteral("typing"));
+        f.view.quickAdd()->setText(QStringLiteral("typing"));
         f.view.edit(a);
         NoteDraft draft = *f.view.editor();
         draft.setText(QStringLiteral("a, edited"));
         draft.setPriority(TodoPriority::high);
         f.view.save(draft);
         QVERIFY(!f.view.editorOpen());
-        QCOMPARE(f.view.quickText(), QStringLiteral("typing"));
+        QCOMPARE(f.view.quickAdd()->text(), QStringLiteral("typing"));
         QCOMPARE(f.store.items().first().text, QStringLiteral("a, edited"));
         QCOMPARE(f.store.items().first().priority, TodoPriority::high);
     }
@@ -343,7 +341,32 @@ private slots:
         else
             f.view.moveDown(ids[task]);
         QCOMPARE(f.shownTexts(), order);
-        QCOMPARE(f.view.error(), QString());
+        QCOMPARE(f.view.errorAlert()->text(), QString());
+    }
+
+    void boardChangesReachTheListAsRowMovesInsertsAndRemoves()
+    {
+        Fixture f;
+        const QString a = f.add(QStringLiteral("a"));
+        f.add(QStringLiteral("b"));
+        const QString c = f.add(QStringLiteral("c"));
+        QSignalSpy moved(f.view.tasks(), &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(f.view.tasks(), &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(f.view.tasks(), &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(f.view.tasks(), &QAbstractItemModel::modelReset);
+        f.view.moveDown(c);
+        f.view.move(a, c, false);
+        QCOMPARE(f.shownTexts(), (QStringList{"b", "a", "c"}));
+        QCOMPARE(moved.size(), 2);
+        f.view.quickAdd()->setText(QStringLiteral("d"));
+        f.view.quickAdd()->add();
+        QCOMPARE(inserted.size(), 1);
+        f.view.toggle(a);
+        QCOMPARE(removed.size(), 1);
+        f.view.undoBanner()->undo();
+        QCOMPARE(inserted.size(), 2);
+        QCOMPARE(f.shownTexts(), (QStringList{"d", "b", "a", "c"}));
+        QCOMPARE(reset.size(), 0);
     }
 
     void dropMovesBeforeOrAfterTheTarget()
@@ -364,8 +387,7 @@ private slots:
     {
         Fixture f;
         f.store.add(QStringLiteral("from elsewhere"), TodoPriority::low, std::nullopt);
-        QCOMPARE(f.view.tasks()->rowCount(), 0);
-        QTRY_COMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
+        QCOMPARE(f.shownTexts(), QStringList{QStringLiteral("from elsewhere")});
     }
 
     void dueSoonMeansLessThanADay_data()
@@ -382,26 +404,26 @@ private slots:
     {
         QFETCH(double, left);
         QFETCH(bool, soon);
-        QCOMPARE(NoteView::dueSoon(1'700'000'000 + left, 1'700'000'000), soon);
+        QCOMPARE(Wording::dueSoon(1'700'000'000 + left, 1'700'000'000), soon);
     }
 
     void languageChangeRewordsTheHint()
     {
         Fixture f;
         QSignalSpy words(&f.view, &NoteView::wordsChanged);
-        f.view.setQuickText(QStringLiteral("明天交报告"));
+        f.view.quickAdd()->setText(QStringLiteral("明天交报告"));
         f.language.setSelection(LanguageChoice::en);
         QCOMPARE(words.size(), 1);
-        QVERIFY(f.view.quickHint().startsWith(QStringLiteral("Detected due date: ")));
+        QVERIFY(f.view.quickAdd()->hint().startsWith(QStringLiteral("Detected due date: ")));
     }
 
     void tabSwitchTakesTheFocusAway()
     {
         Fixture f;
-        f.view.setTyping(true);
-        f.view.setTab(NoteView::Tab::history);
-        QVERIFY(!f.view.typing());
-        QCOMPARE(f.view.titleKey(), QStringLiteral("历史记录"));
+        f.view.quickAdd()->setTyping(true);
+        f.view.navigation()->setTab(NavigationModel::Tab::history);
+        QVERIFY(!f.view.quickAdd()->typing());
+        QCOMPARE(f.view.navigation()->titleKey(), QStringLiteral("历史记录"));
     }
 };
 

@@ -25,7 +25,7 @@ private slots:
         QFETCH(QString, text);
         WindowFixture app;
         QVERIFY(app.ready());
-        app.view.setQuickText(text);
+        app.view.quickAdd()->setText(text);
         app.view.openQuickEditor();
         QTRY_VERIFY(app.find("editorSave"));
         QQuickItem *save = app.find("editorSave");
@@ -35,7 +35,7 @@ private slots:
         app.press(Qt::Key_S, Qt::ControlModifier);
         QVERIFY(app.view.editorOpen());
         QVERIFY(app.store.items().isEmpty());
-        QVERIFY(app.view.error().isEmpty());
+        QVERIFY(app.view.errorAlert()->text().isEmpty());
     }
 
     void ctrlSSavesTheTypedTask()
@@ -60,7 +60,7 @@ private slots:
     {
         WindowFixture app;
         QVERIFY(app.ready());
-        app.view.setQuickText(QStringLiteral("明天 取快递"));
+        app.view.quickAdd()->setText(QStringLiteral("明天 取快递"));
         app.view.openQuickEditor();
         QTRY_VERIFY(app.find("editorText"));
         QTRY_VERIFY(app.find("editorText")->hasActiveFocus());
@@ -69,8 +69,8 @@ private slots:
 
         app.press(Qt::Key_Escape);
         QVERIFY(!app.view.editorOpen());
-        QCOMPARE(app.view.quickText(), QStringLiteral("明天 取快递"));
-        QVERIFY(app.view.quickHasDeadline());
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("明天 取快递"));
+        QVERIFY(app.view.quickAdd()->hasDeadline());
         QVERIFY(app.store.items().isEmpty());
     }
 
@@ -78,7 +78,7 @@ private slots:
     {
         WindowFixture app;
         QVERIFY(app.ready());
-        app.view.setQuickText(QStringLiteral("明天 取快递"));
+        app.view.quickAdd()->setText(QStringLiteral("明天 取快递"));
         app.view.openQuickEditor();
         QTRY_VERIFY(app.find("deadlineSwitch"));
         QQuickItem *note = app.find("detectedNote");

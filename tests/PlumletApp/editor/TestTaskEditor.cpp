@@ -115,7 +115,7 @@ private slots:
     void savingANewTaskAddsItAndClearsTheQuickField()
     {
         BoardFixture board;
-        board.view.setQuickText(QStringLiteral("买牛奶"));
+        board.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         board.view.openQuickEditor();
         TaskEditor *editor = board.view.taskEditor();
         QVERIFY(editor);
@@ -125,7 +125,7 @@ private slots:
         editor->save();
 
         QVERIFY(!board.view.editorOpen());
-        QCOMPARE(board.view.quickText(), QString());
+        QCOMPARE(board.view.quickAdd()->text(), QString());
         QCOMPARE(board.store.items().size(), 1);
         QCOMPARE(board.store.items().first().text, QStringLiteral("买牛奶和面包"));
         QCOMPARE(board.store.items().first().priority, TodoPriority::high);
@@ -135,8 +135,7 @@ private slots:
     {
         BoardFixture board;
         const TodoItem item = board.store.add(QStringLiteral("写周报"), TodoPriority::normal, std::nullopt);
-        board.view.setQuickText(QStringLiteral("半成品"));
-        QCoreApplication::processEvents();
+        board.view.quickAdd()->setText(QStringLiteral("半成品"));
         board.view.edit(item.id.toString());
         TaskEditor *editor = board.view.taskEditor();
         QVERIFY(editor);
@@ -147,7 +146,7 @@ private slots:
         editor->save();
 
         QVERIFY(!board.view.editorOpen());
-        QCOMPARE(board.view.quickText(), QStringLiteral("半成品"));
+        QCOMPARE(board.view.quickAdd()->text(), QStringLiteral("半成品"));
         QCOMPARE(board.store.items().size(), 1);
         QCOMPARE(board.store.items().first().text, QStringLiteral("写周报并发出"));
         QCOMPARE(board.store.items().first().dueAt, std::optional(instantFromSeconds(due)));
@@ -156,7 +155,7 @@ private slots:
     void aFailedSaveKeepsTheEditorAndShowsTheError()
     {
         BoardFixture board;
-        board.view.setQuickText(QStringLiteral("买牛奶"));
+        board.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         board.view.openQuickEditor();
         TaskEditor *editor = board.view.taskEditor();
         editor->setText(QStringLiteral("买牛奶和面包"));
@@ -166,22 +165,22 @@ private slots:
         QVERIFY(board.view.editorOpen());
         QCOMPARE(board.view.taskEditor(), editor);
         QCOMPARE(editor->text(), QStringLiteral("买牛奶和面包"));
-        QVERIFY(!board.view.error().isEmpty());
-        QCOMPARE(board.view.quickText(), QStringLiteral("买牛奶"));
+        QVERIFY(!board.view.errorAlert()->text().isEmpty());
+        QCOMPARE(board.view.quickAdd()->text(), QStringLiteral("买牛奶"));
     }
 
     void cancellingLeavesTheQuickDraftAsItWas()
     {
         BoardFixture board;
-        board.view.setQuickText(QStringLiteral("明天 取快递"));
+        board.view.quickAdd()->setText(QStringLiteral("明天 取快递"));
         board.view.openQuickEditor();
         TaskEditor *editor = board.view.taskEditor();
         editor->setText(QStringLiteral("别的"));
         editor->setHasDeadline(false);
         board.view.cancelEditor();
         QVERIFY(!board.view.editorOpen());
-        QCOMPARE(board.view.quickText(), QStringLiteral("明天 取快递"));
-        QVERIFY(board.view.quickHasDeadline());
+        QCOMPARE(board.view.quickAdd()->text(), QStringLiteral("明天 取快递"));
+        QVERIFY(board.view.quickAdd()->hasDeadline());
     }
 };
 

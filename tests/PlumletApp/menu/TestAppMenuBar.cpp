@@ -16,11 +16,11 @@ private slots:
     {
         WindowFixture app;
         QVERIFY(app.ready());
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
         app.press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
     void ctrlNOpensTheEditorOnTheQuickText()
@@ -28,14 +28,14 @@ private slots:
         WindowFixture app;
         QVERIFY(app.ready());
         app.press(Qt::Key_2, Qt::ControlModifier);
-        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         app.press(Qt::Key_N, Qt::ControlModifier);
         QVERIFY(app.view.editorOpen());
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("买牛奶"));
         QTRY_VERIFY(app.find("editorText"));
         QCOMPARE(app.find("editorText")->property("text").toString(), QStringLiteral("买牛奶"));
-        QCOMPARE(app.view.quickText(), QStringLiteral("买牛奶"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("买牛奶"));
     }
 
     void commandsAreIgnoredWhileTheEditorIsOpen_data()
@@ -51,7 +51,7 @@ private slots:
         QFETCH(int, key);
         WindowFixture app;
         QVERIFY(app.ready());
-        app.view.setQuickText(QStringLiteral("买牛奶"));
+        app.view.quickAdd()->setText(QStringLiteral("买牛奶"));
         app.view.openQuickEditor();
         TaskEditor *editor = app.view.taskEditor();
         editor->setText(QStringLiteral("买牛奶和面包"));
@@ -59,7 +59,7 @@ private slots:
         QVERIFY(app.view.editorOpen());
         QCOMPARE(app.view.taskEditor(), editor);
         QCOMPARE(editor->text(), QStringLiteral("买牛奶和面包"));
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
     void editCommandsActOnTheFocusedField()

@@ -102,15 +102,15 @@ private slots:
         QQuickItem *field = w.item("quickTaskText");
         QVERIFY(field);
         field->forceActiveFocus();
-        QVERIFY(w.view->typing());
+        QVERIFY(w.view->quickAdd()->typing());
         w.type(QStringLiteral("明天下午3点交报告"));
-        QCOMPARE(w.view->quickText(), QStringLiteral("明天下午3点交报告"));
+        QCOMPARE(w.view->quickAdd()->text(), QStringLiteral("明天下午3点交报告"));
 
         QQuickItem *hint = w.item("deadlineHint");
         QVERIFY(hint);
         QVERIFY(hint->isVisible());
-        QVERIFY(w.view->quickHint().startsWith(QStringLiteral("识别到截止时间：")));
-        QVERIFY(w.showsText(w.view->quickHint()));
+        QVERIFY(w.view->quickAdd()->hint().startsWith(QStringLiteral("识别到截止时间：")));
+        QVERIFY(w.showsText(w.view->quickAdd()->hint()));
 
         QTest::keyClick(w.window.get(), Qt::Key_Return);
         QCOMPARE(w.view->tasks()->rowCount(), 1);
@@ -195,7 +195,7 @@ private slots:
         QObject *alert = w.window->findChild<QObject *>(QStringLiteral("errorAlert"));
         QVERIFY(alert);
         QMetaObject::invokeMethod(alert, "close");
-        QTRY_COMPARE(w.view->error(), QString());
+        QTRY_COMPARE(w.view->errorAlert()->text(), QString());
         QTRY_VERIFY(!w.showsText(QStringLiteral("未能保存")));
         QVERIFY(w.view->editorOpen());
     }
@@ -211,7 +211,7 @@ private slots:
         QQuickItem *field = w.item("quickTaskText");
         QVERIFY(field);
         QVERIFY(!field->isEnabled());
-        w.view->setTab(NoteView::Tab::history);
+        w.view->navigation()->setTab(NavigationModel::Tab::history);
         QTRY_VERIFY(w.showsText(line));
     }
 };

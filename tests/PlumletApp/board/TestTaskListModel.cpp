@@ -1,0 +1,118 @@
+#include "board/TaskListModel.h"
+
+#include <QAbstractItemModelTester>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+
+// A task named by one letter, with the same id every time the letter is asked for.
+TodoItem task(QChar letter)
+{
+    static const QUuid space = QUuid::fromString(QStringLiteral("6f1c2b0e-3a6d-4f43-9b7e-2f4c1d5a8e90"));
+    return TodoItem{QUuid::createUuidV5(space, QString(letter)), QString(letter), TodoPriority::normal,
+                    instantFromSeconds(0), std::nullopt, std::nullopt};
+}
+
+QList<TodoItem> tasks(const QString &letters)
+{
+    QList<TodoItem> items;
+    for (const QChar letter : letters)
+        items.append(task(letter));
+    return items;
+}
+
+QString shown(const TaskListModel &model)
+{
+    QString letters;
+    for (int row = 0; row < model.rowCount(); ++row)
+        letters += model.index(row).data(TaskListModel::TextRole).toString();
+    return letters;
+}
+
+} // namespace
+
+class TestTaskListModel : public QObject {
+    Q_OBJECT
+
+private slots:
+    void appliesTheDifferencesAndNeverResets_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::addColumn<int>("moves");
+        QTest::addColumn<int>("inserts");
+        QTest::addColumn<int>("removes");
+        QTest::newRow("dragged down") << "ABCDE" << "BCDAE" << 1 << 0 << 0;
+        QTest::newRow("dragged up") << "ABCDE" << "ADBCE" << 1 << 0 << 0;
+        QTest::newRow("first to last") << "ABCDE" << "BCDEA" << 1 << 0 << 0;
+        QTest::newRow("last to first") << "ABCDE" << "EABCD" << 1 << 0 << 0;
+        QTest::newRow("neighbours swapped") << "AB" << "BA" << 1 << 0 << 0;
+        QTest::newRow("two pairs swapped") << "ABCD" << "BADC" << 2 << 0 << 0;
+        QTest::newRow("reversed") << "ABCD" << "DCBA" << 3 << 0 << 0;
+        QTest::newRow("added on top") << "ABC" << "XABC" << 0 << 1 << 0;
+        QTest::newRow("added below") << "ABC" << "ABCX" << 0 << 1 << 0;
+        QTest::newRow("completed in the middle") << "ABC" << "AC" << 0 << 0 << 1;
+        QTest::newRow("first rows") << "" << "ABC" << 0 << 1 << 0;
+        QTest::newRow("last rows leave") << "ABC" << "" << 0 << 0 << 1;
+        QTest::newRow("leave, arrive and move at once") << "ABCDE" << "XEBDY" << 1 << 2 << 2;
+        QTest::newRow("nothing changes") << "ABC" << "ABC" << 0 << 0 << 0;
+    }
+
+    void appliesTheDifferencesAndNeverResets()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        QFETCH(int, moves);
+        QFETCH(int, inserts);
+        QFETCH(int, removes);
+        TaskListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(tasks(before));
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        model.setItems(tasks(after));
+        QCOMPARE(shown(model), after);
+        QCOMPARE(moved.size(), moves);
+        QCOMPARE(inserted.size(), inserts);
+        QCOMPARE(removed.size(), removes);
+        QCOMPARE(reset.size(), 0);
+        QCOMPARE(changed.size(), 0);
+    }
+
+    void aMoveNamesTheRowAndWhereItGoes()
+    {
+        TaskListModel model;
+        model.setItems(tasks(QStringLiteral("ABCDE")));
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        model.setItems(tasks(QStringLiteral("BCDAE")));
+        QCOMPARE(moved.size(), 1);
+        QCOMPARE(moved.first().at(1).toInt(), 0);
+        QCOMPARE(moved.first().at(2).toInt(), 0);
+        QCOMPARE(moved.first().at(4).toInt(), 4);
+    }
+
+    void aChangedTaskUpdatesOnlyItsRow()
+    {
+        TaskListModel model;
+        model.setItems(tasks(QStringLiteral("ABC")));
+        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QList<TodoItem> edited = tasks(QStringLiteral("ABC"));
+        edited[1].text = QStringLiteral("b, reworded");
+        edited[1].dueAt = instantFromSeconds(1'800'000'000);
+        model.setItems(edited);
+        QCOMPARE(changed.size(), 1);
+        QCOMPARE(changed.first().at(0).toModelIndex().row(), 1);
+        QCOMPARE(moved.size(), 0);
+        QCOMPARE(model.index(1).data(TaskListModel::DueAtRole).toDouble(), 1'800'000'000.0);
+        QCOMPARE(model.index(0).data(TaskListModel::DueAtRole).toDouble(), 0.0);
+        QVERIFY(!model.index(0).data(TaskListModel::HasDueRole).toBool());
+    }
+};
+
+QTEST_GUILESS_MAIN(TestTaskListModel)
+#include "TestTaskListModel.moc"
