@@ -39,6 +39,9 @@ void AppMenu::trigger(int command)
     case MenuCommand::about:
         emit aboutRequested();
         return;
+    case MenuCommand::sync:
+        emit syncRequested();
+        return;
     case MenuCommand::hide:
     case MenuCommand::closeWindow:
         // The one window is only ever hidden; the app keeps running behind the tray icon.

@@ -6,6 +6,7 @@ namespace {
 
 constexpr std::array applicationEntries{
     MenuEntry{"关于 tuvelle", MenuCommand::about, ""},
+    MenuEntry{"同步…", MenuCommand::sync, "", true},
     MenuEntry{"隐藏 tuvelle", MenuCommand::hide, "Ctrl+H", true},
     MenuEntry{"退出 tuvelle", MenuCommand::quit, "Ctrl+Q"},
 };

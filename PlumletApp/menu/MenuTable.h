@@ -5,7 +5,7 @@
 // What a menu item does. The first four after `quit` are the app's own commands; the rest are
 // the standard actions of the window system and of the focused text field.
 enum class MenuCommand {
-    about, hide, quit,
+    about, sync, hide, quit,
     newNote, closeWindow,
     undo, redo, cut, copy, paste, selectAll,
     home, history, showWindow, minimize,

@@ -9,6 +9,7 @@ Window {
 
     required property NoteView view
     required property AppMenu appMenu
+    required property SyncController sync
 
     width: 432
     height: 562
@@ -66,6 +67,8 @@ Window {
         id: listsComponent
         Lists {
             view: window.view
+            sync: window.sync
+            onSyncDialogRequested: syncDialog.open()
         }
     }
 
@@ -78,8 +81,14 @@ Window {
         version: window.appMenu.version
     }
 
+    SyncDialog {
+        id: syncDialog
+        sync: window.sync
+    }
+
     Connections {
         target: window.appMenu
         function onAboutRequested() { about.open() }
+        function onSyncRequested() { syncDialog.open() }
     }
 }

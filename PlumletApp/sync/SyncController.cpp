@@ -40,7 +40,7 @@ SyncController::SyncController(TodoStore &store, QObject *parent)
     });
     // The account is a small part of the state file, but the file holds every synced task:
     // read it on the worker, then sync once at start.
-    launch([dataFile = store.fileURL()] {
+    launch(false, [dataFile = store.fileURL()] {
         Outcome outcome;
         try {
             const SyncAccount account = SyncState::load(SyncState::pathFor(dataFile)).account;
@@ -81,14 +81,14 @@ QString SyncController::status() const
 void SyncController::setUp(const QString &serverUrl, const QString &user, const QString &password,
                            const QString &calendarName)
 {
-    if (running())
+    if (m_worker)
         return;
     SyncAccount wanted;
     wanted.server = QUrl(serverUrl.trimmed(), QUrl::StrictMode);
     wanted.user = user.trimmed();
     const QString calendar = calendarName.trimmed().isEmpty() ? QStringLiteral("tuvelle") : calendarName.trimmed();
     m_sessionPassword = password;
-    launch([dataFile = m_store.fileURL(), wanted, password, calendar] {
+    launch(true, [dataFile = m_store.fileURL(), wanted, password, calendar] {
         Outcome outcome;
         try {
             const SyncSetup::Result result = SyncSetup::run(dataFile, wanted, calendar, password);
@@ -117,7 +117,7 @@ void SyncController::syncNow()
 {
     if (!configured())
         return;
-    if (running()) {
+    if (m_worker) {
         m_again = true;
         return;
     }
@@ -128,7 +128,7 @@ void SyncController::confirmDeletion()
 {
     m_confirmationNeeded = false;
     emit statusChanged();
-    if (!running())
+    if (!m_worker)
         start(true);
 }
 
@@ -141,7 +141,7 @@ void SyncController::declineDeletion()
 void SyncController::start(bool force)
 {
     const QPointer<SyncController> self(this);
-    launch([self, dataFile = m_store.fileURL(), account = m_account, session = m_sessionPassword, force] {
+    launch(true, [self, dataFile = m_store.fileURL(), account = m_account, session = m_sessionPassword, force] {
         Outcome outcome;
         try {
             SyncOptions options;
@@ -173,8 +173,9 @@ void SyncController::start(bool force)
     });
 }
 
-void SyncController::launch(const std::function<Outcome()> &work)
+void SyncController::launch(bool syncing, const std::function<Outcome()> &work)
 {
+    m_syncing = syncing;
     m_done = 0;
     m_total = 0;
     m_worker = QThread::create([this, work] {

@@ -41,7 +41,7 @@ public:
     QString user() const { return m_account.user; }
     QString calendarName() const { return m_account.calendarName; }
     bool sessionPasswordOnly() const { return m_sessionPasswordOnly; }
-    bool running() const { return m_worker != nullptr; }
+    bool running() const { return m_worker != nullptr && m_syncing; }
     // The last sync time, the progress of the running one, or why the last one failed.
     QString status() const;
     bool failed() const { return !m_error.isEmpty(); }
@@ -63,7 +63,7 @@ signals:
 private:
     struct Outcome;
     void start(bool force);
-    void launch(const std::function<Outcome()> &work);
+    void launch(bool syncing, const std::function<Outcome()> &work);
     void finish(const Outcome &outcome);
     void progress(int done, int total);
 
@@ -73,6 +73,7 @@ private:
     QString m_sessionPassword;
     bool m_sessionPasswordOnly = false;
     QThread *m_worker = nullptr;
+    bool m_syncing = false;  // the worker syncs, rather than reading the account
     bool m_again = false;
     bool m_refreshing = false;
     bool m_confirmationNeeded = false;

@@ -9,6 +9,7 @@
 #include "TodoStore.h"
 #include "window/WindowState.h"
 #include "platform/Desktop.h"
+#include "sync/SyncController.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -45,6 +46,7 @@ AppDelegate::~AppDelegate()
     m_window.reset();
     m_engine.reset();
     m_menu.reset();
+    m_sync.reset();
 }
 
 bool AppDelegate::launch()
@@ -55,6 +57,7 @@ bool AppDelegate::launch()
     m_store = std::make_unique<TodoStore>();
     m_language = std::make_unique<NoteLanguage>(*m_settings, preferredLanguages);
     m_view = std::make_unique<NoteView>(*m_store, *m_state, *m_language);
+    m_sync = std::make_unique<SyncController>(*m_store);
     connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
     connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
@@ -68,7 +71,7 @@ bool AppDelegate::launch()
     connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
     connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
     connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
-    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
+    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu, *m_sync));
     if (!m_window)
         return false;
     m_menu->setWindow(m_window.get());

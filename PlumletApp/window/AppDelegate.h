@@ -13,6 +13,7 @@ class NoteLanguage;
 class NoteView;
 class QMenu;
 class QQmlEngine;
+class SyncController;
 class TodoStore;
 class WindowState;
 
@@ -53,6 +54,7 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<SyncController> m_sync;
     std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

@@ -19,14 +19,15 @@ Popup {
     closePolicy: Popup.CloseOnEscape
 
     // A changed field or a typed password means the account is to be checked again.
-    readonly property bool accountEdited: server.text.trim() !== sync.serverUrl || user.text.trim() !== sync.user
-        || password.text !== "" || (calendar.text.trim() !== "" && calendar.text.trim() !== sync.calendarName)
+    readonly property bool accountEdited: server.text.trim() !== dialog.sync.serverUrl
+        || user.text.trim() !== dialog.sync.user || password.text !== ""
+        || (calendar.text.trim() !== "" && calendar.text.trim() !== dialog.sync.calendarName)
 
     onAboutToShow: {
-        server.text = sync.serverUrl
-        user.text = sync.user
+        server.text = dialog.sync.serverUrl
+        user.text = dialog.sync.user
         password.text = ""
-        calendar.text = sync.calendarName
+        calendar.text = dialog.sync.calendarName
         server.forceActiveFocus()
     }
 
