@@ -7,10 +7,13 @@
 #include "Uuid.h"
 
 #include <QCryptographicHash>
+#include <QFile>
 #include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -75,7 +78,8 @@ SyncState SyncState::load(const QString &path)
     } catch (const StorageError &error) {
         throw SyncError(QStringLiteral("the sync state can't be read: %1").arg(error.payload()));
     }
-    if (!bytes)
+    // An empty file is one whose first save was cut short.
+    if (!bytes || bytes->isEmpty())
         return state;
     const auto broken = [&path] { return SyncError(QStringLiteral("the sync state %1 is damaged; remove it to sync afresh").arg(path)); };
     QJsonParseError parseError{};
@@ -134,6 +138,12 @@ void SyncState::save(const QString &path) const
                            {QStringLiteral("syncToken"), syncToken},
                            {QStringLiteral("synced"), baseTasks(entries)},
                            {QStringLiteral("version"), stateVersion}};
+    // The state names the account and holds every task: private to the user. The atomic
+    // write keeps the mode of the file it replaces, so the first one is made private first.
+    const QByteArray native = QFile::encodeName(path);
+    const int made = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (made >= 0)
+        ::close(made);
     try {
         AtomicFile::write(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
     } catch (const StorageError &error) {

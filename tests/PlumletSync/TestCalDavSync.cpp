@@ -309,6 +309,8 @@ private slots:
         // token is B's), so only its conditional write can notice.
         QCOMPARE(cli(b, {QStringLiteral("edit"), id, QStringLiteral("--priority"), QStringLiteral("high")}).exitCode, 0);
         QCOMPARE(sync(b).exitCode, 0);
+        // A run keeps the token it listed with, from before its own writes: the next one's is after.
+        QCOMPARE(sync(b).exitCode, 0);
         QJsonObject stateA = QJsonDocument::fromJson(bytesOf(a + QStringLiteral("/todos.json.sync"))).object();
         const QJsonObject stateB = QJsonDocument::fromJson(bytesOf(b + QStringLiteral("/todos.json.sync"))).object();
         stateA.insert(QStringLiteral("syncToken"), stateB.value(QStringLiteral("syncToken")));
