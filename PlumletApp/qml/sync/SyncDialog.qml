@@ -1,6 +1,7 @@
 import QtQuick
 import QtQuick.Controls.Basic
 import QtQuick.Layouts
+import QtQuick.Templates as T
 import Plumlet
 
 // "Sync…": the CalDAV account (server, user name, password, calendar) and "Sync Now". New
@@ -13,7 +14,7 @@ Popup {
 
     objectName: "syncDialog"
     modal: true
-    anchors.centerIn: Overlay.overlay
+    anchors.centerIn: T.Overlay.overlay
     width: Math.min(340, (parent ? parent.width : 340) - 32)
     padding: 18
     closePolicy: Popup.CloseOnEscape

@@ -79,7 +79,7 @@ private slots:
                 ++position;
             }
         }
-        QCOMPARE(shortcuts, (QStringList{"", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
+        QCOMPARE(shortcuts, (QStringList{"", "", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
                                          "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A",
                                          "Ctrl+1", "Ctrl+2", "", "Ctrl+M"}));
         QCOMPARE(separators, QList<int>{1}); // between About and Hide only
