@@ -12,7 +12,6 @@ Popup {
 
     required property SyncController sync
 
-    objectName: "syncDialog"
     modal: true
     anchors.centerIn: T.Overlay.overlay
     width: Math.min(340, (parent ? parent.width : 340) - 32)
@@ -48,6 +47,7 @@ Popup {
     }
 
     contentItem: ColumnLayout {
+        objectName: "syncDialog"
         spacing: 8
 
         Text {
