@@ -14,10 +14,11 @@ int runBackups(const QStringList &arguments, QTextStream &out, QTextStream &err)
         QStringLiteral("Lists the daily copies of the data file, newest first; 'restore NAME' brings one back."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print a JSON array of the copies' names."));
     parser.addOption(json);
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("backups"), QStringLiteral("[--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("backups"), QStringLiteral("[--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.positionalArguments().isEmpty())
             throw CommandError{QStringLiteral("backups: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         const TodoStore store;
@@ -43,10 +44,11 @@ int runRestore(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print the restored copy and the copy of the file as it was as JSON."));
     parser.addOption(json);
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("restore"), QStringLiteral("NAME [--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("restore"), QStringLiteral("NAME [--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList names = parser.positionalArguments();
         if (names.size() != 1)
             throw CommandError{QStringLiteral("restore: give exactly one backup name (see 'tuvelle-cli backups')")};

@@ -35,11 +35,11 @@ int runDelete(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                         QStringLiteral("date"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the deleted tasks as a JSON array."));
     parser.addOptions({doneBefore, json});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("delete"),
-                                           QStringLiteral("ID... | --done-before DATE [--json]"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("delete"), QStringLiteral("ID... | --done-before DATE [--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList ids = parser.positionalArguments();
         if (parser.isSet(doneBefore) == !ids.isEmpty())
             throw CommandError{QStringLiteral("delete: give task ids or --done-before, one of the two")};

@@ -15,16 +15,16 @@ int runExport(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption output(QStringList{QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("Write to this file instead of the standard output."), QStringLiteral("file"));
     parser.addOptions({format, output});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("export"), QStringLiteral("--format ics|todotxt [-o FILE]"),
-                                           arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("export"), QStringLiteral("--format ics|todotxt [-o FILE]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.positionalArguments().isEmpty())
-            throw CommandError{QStringLiteral("export: unexpected argument '%1'").arg(parser.positionalArguments().first())};
+            throw UsageError{QStringLiteral("export: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         const QString name = parser.value(format);
         if (name != QLatin1String("ics") && name != QLatin1String("todotxt"))
-            throw CommandError{QStringLiteral("export: give --format ics or --format todotxt")};
+            throw UsageError{QStringLiteral("export: give --format ics or --format todotxt")};
         TodoStore store;
         requireLoaded(store);
         // The file itself, not the store's lists: done tasks keep their place in the order too.

@@ -13,13 +13,14 @@ int runImport(const QStringList &arguments, QTextStream &out, QTextStream &err)
         "Adds the tasks of an iCalendar file or a todo.txt file (recognised by content). Tasks already here, by "
         "UID or id: tag, are left as they are, so importing a file twice adds nothing."));
     parser.addPositionalArgument(QStringLiteral("file"), QStringLiteral("The .ics or todo.txt file."));
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("import"), QStringLiteral("FILE"), arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("import"), QStringLiteral("FILE")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList files = parser.positionalArguments();
         if (files.size() != 1)
-            throw CommandError{QStringLiteral("import: give exactly one file")};
+            throw UsageError{QStringLiteral("import: give exactly one file")};
         QFile file(files.first());
         // Only a regular file: a FIFO or a device could block or never end.
         if (!QFileInfo(file.fileName()).isFile() || !file.open(QIODevice::ReadOnly))

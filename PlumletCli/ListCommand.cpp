@@ -20,16 +20,15 @@ int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                                  "full or half width and Simplified or Traditional Chinese forms."),
                                   QStringLiteral("text"));
     parser.addOptions({open, done, all, json, grep});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("list"),
-                                           QStringLiteral("[--open | --done | --all] [--grep TEXT] [--json]"),
-                                           arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("list"), QStringLiteral("[--open | --done | --all] [--grep TEXT] [--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.positionalArguments().isEmpty())
-            throw CommandError{QStringLiteral("list: unexpected argument '%1'").arg(parser.positionalArguments().first())};
+            throw UsageError{QStringLiteral("list: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         if (int(parser.isSet(open)) + int(parser.isSet(done)) + int(parser.isSet(all)) > 1)
-            throw CommandError{QStringLiteral("list: give only one of --open, --done and --all")};
+            throw UsageError{QStringLiteral("list: give only one of --open, --done and --all")};
         TodoStore store;
         requireLoaded(store);
         QList<TodoItem> tasks;
@@ -46,13 +45,13 @@ int runList(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (parser.isSet(grep))
             tasks = TaskSearch().filter(tasks, parser.value(grep));
         if (parser.isSet(json)) {
-            out << QString::fromUtf8(encodeTasks(tasks)) << Qt::endl;
-            return 0;
+            out << TaskFormat::json(encodeTasks(tasks)) << Qt::endl;
+            return ExitStatus::success;
         }
         const Instant now = currentInstant();
         for (const TodoItem &task : std::as_const(tasks))
             out << TaskFormat::taskLine(task, cliLanguage(), now) << '\n';
         out.flush();
-        return 0;
+        return ExitStatus::success;
     });
 }

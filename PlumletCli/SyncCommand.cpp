@@ -25,7 +25,7 @@ int timeoutMs(const QCommandLineParser &parser)
     bool ok = false;
     const int seconds = parser.value(timeout).toInt(&ok);
     if (!ok || seconds < 1 || seconds > 3600)
-        throw CommandError{QStringLiteral("sync: --timeout takes 1 to 3600 seconds")};
+        throw UsageError{QStringLiteral("sync: --timeout takes 1 to 3600 seconds")};
     return seconds * 1000;
 }
 
@@ -57,13 +57,13 @@ int runSetup(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                                 "though it doesn't verify."),
                                  QStringLiteral("hex"));
     parser.addOptions({url, user, calendar, passwordFile, pin, timeout});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("sync setup"),
-                                           QStringLiteral("--url URL --user NAME [--calendar NAME] [--password-file FILE]"),
-                                           arguments, out, err))
+    const Synopsis synopsis{QStringLiteral("sync setup"),
+                            QStringLiteral("--url URL --user NAME [--calendar NAME] [--password-file FILE]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.isSet(url) || !parser.isSet(user))
-            throw CommandError{QStringLiteral("sync setup: give --url URL and --user NAME")};
+            throw UsageError{QStringLiteral("sync setup: give --url URL and --user NAME")};
         SyncAccount wanted;
         wanted.server = QUrl(parser.value(url), QUrl::StrictMode);
         wanted.user = parser.value(user);
@@ -100,13 +100,12 @@ int runSync(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                    QStringLiteral("Go on even when more than half of the tasks on one side would be deleted."));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the counts as a JSON object."));
     parser.addOptions({passwordFile, force, json, timeout});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("sync"),
-                                           QStringLiteral("[setup ...] [--password-file FILE] [--force] [--json]"), arguments,
-                                           out, err))
+    const Synopsis synopsis{QStringLiteral("sync"), QStringLiteral("[setup ...] [--password-file FILE] [--force] [--json]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (!parser.positionalArguments().isEmpty())
-            throw CommandError{QStringLiteral("sync: unexpected argument '%1'").arg(parser.positionalArguments().first())};
+            throw UsageError{QStringLiteral("sync: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         TodoStore store;
         requireLoaded(store);
         const SyncState state = SyncState::load(SyncState::pathFor(store.fileURL()));

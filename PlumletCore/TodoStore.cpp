@@ -5,6 +5,8 @@
 #include "Storage/Backups.h"
 #include "Storage/DataFile.h"
 #include "Storage/DataFileLock.h"
+#include "Storage/LoneSurrogates.h"
+#include "Storage/Utf8.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -13,12 +15,13 @@
 #include <QStandardPaths>
 
 TodoStore::TodoStore(std::optional<QString> directory, Clock clock, QObject *parent)
-    : QObject(parent),
-      m_fileURL(QDir(resolveDirectory(directory)).filePath(QStringLiteral("todos.json"))),
-      m_clock(std::move(clock))
+    : QObject(parent), m_clock(std::move(clock))
 {
     try {
-        std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
+        m_fileURL = QDir(resolveDirectory(directory)).filePath(QStringLiteral("todos.json"));
+        const QString target = DataFile::target(m_fileURL);
+        DataFileLock::checkPlace(target);
+        std::optional<QByteArray> bytes = DataFile::readBytes(target);
         Archive archive = DataFile::decode(m_fileURL, bytes);
         if (bytes)
             m_lastWritten = Snapshot{std::move(*bytes), archive};
@@ -32,9 +35,13 @@ QString TodoStore::resolveDirectory(const std::optional<QString> &directory)
 {
     if (directory)
         return QDir::current().absoluteFilePath(*directory);
-    const QString fromEnvironment = qEnvironmentVariable("PLUMLET_DATA_DIR");
+    // Read as bytes: Qt turns bytes that aren't UTF-8 into U+FFFD, which would name another
+    // folder and put the tasks there without a word.
+    const QByteArray fromEnvironment = qgetenv("PLUMLET_DATA_DIR");
+    if (!Utf8::isValid(fromEnvironment))
+        throw StorageError::read(QStringLiteral("PLUMLET_DATA_DIR holds bytes that are not UTF-8: give it a UTF-8 path"));
     if (!fromEnvironment.isEmpty())
-        return QDir::current().absoluteFilePath(fromEnvironment);
+        return QDir::current().absoluteFilePath(QString::fromUtf8(fromEnvironment));
     QString base = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
     if (base.isEmpty())
         base = QDir::homePath() + QStringLiteral("/.local/share");
@@ -263,14 +270,15 @@ void TodoStore::commit(const std::function<Archive(std::optional<QByteArray> &)>
 {
     Archive written;
     try {
-        const QString directory = QFileInfo(m_fileURL).absolutePath();
-        if (!QDir().mkpath(directory))
-            throw StorageError::write(QStringLiteral("%1: the folder can't be created").arg(directory));
-        const DataFileLock lock(m_fileURL);
-        std::optional<QByteArray> bytes = DataFile::readBytes(m_fileURL);
+        // Through a link to where the data really lives: the lock, the temporary file and the
+        // rename all happen beside the link's target, and the link stays in place.
+        const QString target = DataFile::target(m_fileURL);
+        DataFile::createFolder(QFileInfo(target).absolutePath());
+        const DataFileLock lock(target);
+        std::optional<QByteArray> bytes = DataFile::readBytes(target);
         Archive archive = produce(bytes);
         QByteArray encoded = archive.encode();
-        AtomicFile::write(m_fileURL, encoded);
+        AtomicFile::write(target, encoded);
         m_lastWritten = Snapshot{std::move(encoded), archive};
         written = std::move(archive);
     } catch (const StorageError &) {
@@ -298,7 +306,9 @@ QString TodoStore::clean(const QString &text)
 {
     // QString::trimmed strips exactly the Unicode white space and line breaks (Z*, tab to
     // carriage return, NEL) from both ends and leaves inner ones alone.
-    QString cleaned = text.trimmed();
+    // A lone surrogate can't be written as UTF-8; stored as U+FFFD, the lists hold exactly
+    // what the file does.
+    QString cleaned = LoneSurrogates::replace(text).trimmed();
     if (cleaned.isEmpty())
         throw StorageError::emptyText();
     return cleaned;

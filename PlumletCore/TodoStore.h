@@ -35,7 +35,8 @@ public:
                        QObject *parent = nullptr);
 
     // The given directory, else a non-empty PLUMLET_DATA_DIR (relative to the working
-    // directory), else the per-user data location's "Plumlet".
+    // directory), else the per-user data location's "Plumlet". Throws `read` naming the
+    // variable when PLUMLET_DATA_DIR holds bytes that are not UTF-8.
     static QString resolveDirectory(const std::optional<QString> &directory);
 
     // Every task, newest first.
@@ -45,6 +46,8 @@ public:
     // Why the file couldn't be read at creation or at the latest refresh; while set, every
     // change is refused so the file is never overwritten. A later good read clears it.
     const std::optional<StorageError> &loadIssue() const { return m_loadIssue; }
+    // The data file's path as the user named it, perhaps a link; empty when not even the
+    // folder could be named (see resolveDirectory), and then `loadIssue` says why.
     QString fileURL() const { return m_fileURL; }
 
     TodoItem add(const QString &text, TodoPriority priority, std::optional<Instant> dueAt);

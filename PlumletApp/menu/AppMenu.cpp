@@ -1,10 +1,12 @@
 #include "menu/AppMenu.h"
 
 #include "Language/NoteLanguage.h"
+#include "menu/LoginItem.h"
 
 #include <QGuiApplication>
 
-AppMenu::AppMenu(NoteLanguage &language, QObject *parent) : QObject(parent), m_language(language)
+AppMenu::AppMenu(NoteLanguage &language, LoginItem *login, QObject *parent)
+    : QObject(parent), m_language(language), m_login(login)
 {
     connect(&language, &NoteLanguage::changed, this, &AppMenu::rebuild);
     rebuild();
@@ -17,11 +19,15 @@ void AppMenu::rebuild()
         const QString sectionTitle = QString::fromUtf8(section.title);
         QVariantList entries;
         for (const MenuEntry &entry : section.entries) {
+            const bool login = entry.command == MenuCommand::openAtLogin;
             entries.append(QVariantMap{
                 {QStringLiteral("title"), m_language.t(QString::fromUtf8(entry.titleKey))},
                 {QStringLiteral("command"), int(entry.command)},
                 {QStringLiteral("shortcut"), QString::fromLatin1(entry.shortcut)},
                 {QStringLiteral("separatorBefore"), entry.separatorBefore},
+                {QStringLiteral("checkable"), entry.checkable},
+                {QStringLiteral("checked"), login && m_login && m_login->isEnabled()},
+                {QStringLiteral("enabled"), !login || m_login},
             });
         }
         menus.append(QVariantMap{
@@ -41,6 +47,14 @@ void AppMenu::trigger(int command)
         return;
     case MenuCommand::sync:
         emit syncRequested();
+        return;
+    case MenuCommand::openAtLogin:
+        // The check mark shows what is on disk, whether or not the change could be made. The
+        // menus are made anew once the triggering item is done with its click.
+        if (m_login) {
+            m_login->setEnabled(!m_login->isEnabled());
+            QMetaObject::invokeMethod(this, &AppMenu::rebuild, Qt::QueuedConnection);
+        }
         return;
     case MenuCommand::hide:
     case MenuCommand::closeWindow:

@@ -8,6 +8,7 @@
 #include <QVariantList>
 #include <QWindow>
 
+class LoginItem;
 class NoteLanguage;
 
 // The in-window menu bar: the menu table worded in the display language, rebuilt whenever
@@ -20,9 +21,11 @@ class AppMenu : public QObject {
     Q_PROPERTY(QString version READ version CONSTANT)
 
 public:
-    explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
+    // Without a login item (a preview run) "Open at Login" is shown disabled.
+    explicit AppMenu(NoteLanguage &language, LoginItem *login = nullptr, QObject *parent = nullptr);
 
-    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
+    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore, checkable,
+    // checked, enabled}]}.
     QVariantList menus() const { return m_menus; }
     void setWindow(QWindow *window) { m_window = window; }
     // For the About dialog.
@@ -47,6 +50,7 @@ private:
     void sendToFocusedText(const char *method);
 
     NoteLanguage &m_language;
+    LoginItem *m_login;
     QPointer<QWindow> m_window;
     QVariantList m_menus;
 };

@@ -1,6 +1,7 @@
 #include "window/AppDelegate.h"
 
 #include "menu/AppMenu.h"
+#include "menu/LoginItem.h"
 #include "AppSettings.h"
 #include "window/FrameAutosave.h"
 #include "window/MainWindow.h"
@@ -66,7 +67,10 @@ bool AppDelegate::launch()
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
     // The menu bar is part of the window's QML; it follows the language by itself.
-    m_menu = std::make_unique<AppMenu>(*m_language);
+    // A preview must not make the user's own tuvelle start at login.
+    if (!preview)
+        m_login = std::make_unique<LoginItem>();
+    m_menu = std::make_unique<AppMenu>(*m_language, m_login.get());
     connect(m_menu.get(), &AppMenu::showWindowRequested, this, &AppDelegate::showWindow);
     connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
     connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);

@@ -9,6 +9,7 @@
 
 class AppMenu;
 class FrameAutosave;
+class LoginItem;
 class NoteLanguage;
 class NoteView;
 class QMenu;
@@ -55,6 +56,7 @@ private:
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
     std::unique_ptr<SyncController> m_sync;
+    std::unique_ptr<LoginItem> m_login; // none in a preview run
     std::unique_ptr<AppMenu> m_menu;
     std::unique_ptr<QQmlEngine> m_engine;
     std::unique_ptr<QQuickWindow> m_window;

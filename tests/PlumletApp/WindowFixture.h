@@ -14,8 +14,8 @@
 // The real window over a fresh board, wired to its menu bar as the app wires them, shown
 // and focused, so key presses go where a user's would.
 struct WindowFixture : BoardFixture {
-    explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"))
-        : BoardFixture(language), menu(lang), sync(store)
+    explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
+        : BoardFixture(language, setup), menu(lang), sync(store)
     {
         QObject::connect(&menu, &AppMenu::newNoteRequested, &view, &NoteView::newNote);
         QObject::connect(&menu, &AppMenu::homeRequested, &view, &NoteView::home);

@@ -149,7 +149,7 @@ private slots:
     void exportNeedsAKnownFormat()
     {
         const CliResult result = runCli(freshDirectory(), {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("csv")});
-        QCOMPARE(result.exitCode, 1);
+        QCOMPARE(result.exitCode, 2);
         QVERIFY(result.err.contains(QStringLiteral("--format ics")));
     }
 };

@@ -20,6 +20,7 @@ ColumnLayout {
     }
 
     LoadIssueLine {
+        objectName: "loadIssueLine"
         Layout.fillWidth: true
         visible: lists.view.loadIssue !== ""
         text: lists.view.loadIssue

@@ -102,6 +102,7 @@ MenuBar {
                         menu.addItem(separatorComponent.createObject(menu.contentItem))
                     menu.addItem(itemComponent.createObject(menu.contentItem, {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
+                        checkable: entry.checkable, checked: entry.checked, enabled: entry.enabled,
                         objectName: "menuItem-" + entry.command
                     }))
                 }

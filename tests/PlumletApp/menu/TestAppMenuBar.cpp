@@ -79,6 +79,19 @@ private slots:
         QCOMPARE(app.view.taskEditor()->text(), QString());
     }
 
+    // The fixture's menu has no login item, as in a preview run: shown, checkable, disabled.
+    void openAtLoginIsACheckableItem()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        QQuickItem *item = app.find("menuItem-" + QString::number(int(MenuCommand::openAtLogin)));
+        QVERIFY(item);
+        QCOMPARE(item->property("text").toString(), QStringLiteral("Open at Login"));
+        QCOMPARE(item->property("checkable").toBool(), true);
+        QCOMPARE(item->property("checked").toBool(), false);
+        QCOMPARE(item->property("enabled").toBool(), false);
+    }
+
     void menuTitlesChangeWithTheLanguage()
     {
         WindowFixture app;
@@ -87,12 +100,12 @@ private slots:
         const auto items = [&] {
             return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
         };
-        QCOMPARE(items(), 15);
+        QCOMPARE(items(), 16);
         app.lang.setSelectionRawValue(QStringLiteral("en"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
-        QTRY_COMPARE(items(), 15); // the old menus go with their items
+        QTRY_COMPARE(items(), 16); // the old menus go with their items
     }
 };
 
