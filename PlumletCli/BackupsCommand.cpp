@@ -44,7 +44,7 @@ int runRestore(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption json(QStringLiteral("json"),
                                   QStringLiteral("Print the restored copy and the copy of the file as it was as JSON."));
     parser.addOption(json);
-    const Synopsis synopsis{QStringLiteral("restore"), QStringLiteral("[--json] NAME")};
+    const Synopsis synopsis{QStringLiteral("restore"), QStringLiteral("NAME [--json]")};
     if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 

@@ -35,7 +35,7 @@ int runDelete(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                         QStringLiteral("date"));
     const QCommandLineOption json(QStringLiteral("json"), QStringLiteral("Print the deleted tasks as a JSON array."));
     parser.addOptions({doneBefore, json});
-    const Synopsis synopsis{QStringLiteral("delete"), QStringLiteral("[--json] ID... | --done-before DATE")};
+    const Synopsis synopsis{QStringLiteral("delete"), QStringLiteral("ID... | --done-before DATE [--json]")};
     if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 

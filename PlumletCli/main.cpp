@@ -22,6 +22,9 @@ constexpr Command commands[] = {
     {"backups", "list the daily copies of the data file", runBackups},
     {"restore", "bring back a daily copy of the data file", runRestore},
     {"parse", "show the deadline a text names", runParse},
+    {"export", "write every task as an iCalendar file or todo.txt", runExport},
+    {"import", "add the tasks of an iCalendar or todo.txt file", runImport},
+    {"sync", "sync with a CalDAV calendar; 'sync setup' sets it up", runSync},
     {"help", "show this help", nullptr},
 };
 

@@ -74,6 +74,10 @@ public:
     // `loadIssue`; a good read installs the file's tasks and clears it.
     void refresh();
 
+    // Any edit of the whole archive, through the one write path every change takes: sync and
+    // import apply many tasks' changes at once with it.
+    void change(const std::function<void(Archive &)> &edit);
+
 signals:
     // Just before `items` and `pendingItems` are replaced.
     void willChange();
@@ -84,7 +88,6 @@ signals:
 
 private:
     void apply(const Archive &archive);
-    void change(const std::function<void(Archive &)> &edit);
     // The write path under the lock: given the file's bytes, `produce` gives what to write.
     void commit(const std::function<Archive(std::optional<QByteArray> &)> &produce);
     void changeItem(const QUuid &id, const std::function<void(TodoItem &)> &edit);

@@ -47,6 +47,9 @@ void AppMenu::trigger(int command)
     case MenuCommand::about:
         emit aboutRequested();
         return;
+    case MenuCommand::sync:
+        emit syncRequested();
+        return;
     case MenuCommand::openAtLogin:
         // The check mark shows what is on disk, whether or not the change could be made. The
         // menus are made anew once the triggering item is done with its click.

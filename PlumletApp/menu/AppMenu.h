@@ -45,6 +45,7 @@ public slots:
 signals:
     void menusChanged();
     void aboutRequested();
+    void syncRequested();
     // The app's own commands; the delegate brings the window back before acting on them.
     void showWindowRequested();
     void newNoteRequested();

@@ -6,7 +6,7 @@
 // `closeWindow`); the rest are the standard actions of the window system and of the focused
 // text field.
 enum class MenuCommand {
-    about, openAtLogin, hide, quit,
+    about, sync, openAtLogin, hide, quit,
     newNote, closeWindow,
     undo, redo, cut, copy, paste, selectAll,
     home, history, showWindow, minimize,

@@ -12,6 +12,7 @@ Window {
     // While a modal box is up it takes the keys: no key equivalent acts behind it.
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
+    required property SyncController sync
 
     width: 432
     height: 562
@@ -72,6 +73,8 @@ Window {
         id: listsComponent
         Lists {
             view: window.view
+            sync: window.sync
+            onSyncDialogRequested: syncDialog.open()
         }
     }
 
@@ -109,11 +112,24 @@ Window {
         }
     }
 
+    Loader {
+        id: syncLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: SyncDialog {
+            sync: window.sync
+        }
+    }
+
     Connections {
         target: window.appMenu
         function onAboutRequested() {
             aboutLoader.active = true
             aboutLoader.item.open()
+        }
+        function onSyncRequested() {
+            syncLoader.active = true
+            syncLoader.item.open()
         }
     }
 }

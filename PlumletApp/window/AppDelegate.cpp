@@ -16,6 +16,7 @@
 #include "platform/GraphicsChoice.h"
 #include "tray/StatusNotifierItem.h"
 #include "tray/TrayMenu.h"
+#include "sync/SyncController.h"
 
 #include <QDBusConnection>
 #include <QGuiApplication>
@@ -56,6 +57,7 @@ AppDelegate::~AppDelegate()
     m_window.reset();
     m_engine.reset();
     m_menu.reset();
+    m_sync.reset();
 }
 
 bool AppDelegate::launch()
@@ -66,6 +68,7 @@ bool AppDelegate::launch()
     m_store = std::make_unique<TodoStore>();
     m_language = std::make_unique<NoteLanguage>(*m_settings, preferredLanguages);
     m_view = std::make_unique<NoteView>(*m_store, *m_state, *m_language);
+    m_sync = std::make_unique<SyncController>(*m_store);
     connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
     connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
@@ -98,7 +101,7 @@ bool AppDelegate::launch()
     connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
     connect(m_menu.get(), &AppMenu::undoRequested, m_view->undoBanner(), &UndoBannerModel::undo);
     m_menu->setReminders(m_reminders.get());
-    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
+    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu, *m_sync));
     if (!m_window)
         return false;
     m_menu->setWindow(m_window.get());

@@ -15,6 +15,7 @@ class NoteLanguage;
 class NoteView;
 class QQmlEngine;
 class StatusNotifierItem;
+class SyncController;
 class TodoStore;
 class TrayMenu;
 class WindowState;
@@ -61,6 +62,7 @@ private:
     std::unique_ptr<TodoStore> m_store;
     std::unique_ptr<NoteLanguage> m_language;
     std::unique_ptr<NoteView> m_view;
+    std::unique_ptr<SyncController> m_sync;
     std::unique_ptr<LoginItem> m_login; // none in a preview run
     std::unique_ptr<DataFileWatcher> m_watcher;
     std::unique_ptr<NotificationService> m_notifications;

@@ -2,6 +2,7 @@
 
 #include "menu/AppMenu.h"
 #include "BoardFixture.h"
+#include "sync/SyncController.h"
 #include "window/MainWindow.h"
 
 #include <QQmlEngine>
@@ -14,13 +15,13 @@
 // and focused, so key presses go where a user's would.
 struct WindowFixture : BoardFixture {
     explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
-        : BoardFixture(language, setup), menu(lang)
+        : BoardFixture(language, setup), menu(lang), sync(store)
     {
         QObject::connect(&menu, &AppMenu::newNoteRequested, &view, &NoteView::newNote);
         QObject::connect(&menu, &AppMenu::homeRequested, &view, &NoteView::home);
         QObject::connect(&menu, &AppMenu::historyRequested, &view, &NoteView::history);
         QObject::connect(&menu, &AppMenu::undoRequested, view.undoBanner(), &UndoBannerModel::undo);
-        window.reset(MainWindow::load(engine, view, menu));
+        window.reset(MainWindow::load(engine, view, menu, sync));
         if (!window)
             return;
         menu.setWindow(window.get());
@@ -76,6 +77,7 @@ struct WindowFixture : BoardFixture {
     }
 
     AppMenu menu;
+    SyncController sync;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 };

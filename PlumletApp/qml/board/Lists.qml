@@ -8,6 +8,8 @@ ColumnLayout {
     id: lists
 
     required property NoteView view
+    required property SyncController sync
+    signal syncDialogRequested()
     readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
@@ -27,6 +29,13 @@ ColumnLayout {
     SectionTitle {
         Layout.fillWidth: true
         view: lists.view
+    }
+
+    SyncStatusLine {
+        Layout.fillWidth: true
+        visible: lists.onBoard && text !== ""
+        sync: lists.sync
+        onOpenRequested: lists.syncDialogRequested()
     }
 
     QuickAdd {

@@ -41,17 +41,17 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("English") << "en" << QStringList{
-            "tuvelle", "  About tuvelle", "  Open at Login", "  Hide tuvelle", "  Quit tuvelle",
+            "tuvelle", "  About tuvelle", "  Sync…", "  Open at Login", "  Hide tuvelle", "  Quit tuvelle",
             "File", "  New task", "  Close Window",
             "Edit", "  Undo", "  Redo", "  Cut", "  Copy", "  Paste", "  Select All",
             "Window", "  Notes", "  History", "  Show Notes Window", "  Minimize"};
         QTest::newRow("Korean") << "ko" << QStringList{
-            "tuvelle", "  tuvelle에 관하여", "  로그인 시 열기", "  tuvelle 가리기", "  tuvelle 종료",
+            "tuvelle", "  tuvelle에 관하여", "  동기화…", "  로그인 시 열기", "  tuvelle 가리기", "  tuvelle 종료",
             "파일", "  새로운 할 일", "  윈도우 닫기",
             "편집", "  실행 취소", "  다시 실행", "  오려두기", "  복사하기", "  붙여넣기", "  모두 선택",
             "윈도우", "  메모", "  기록", "  메모 창 보기", "  최소화"};
         QTest::newRow("Simplified Chinese") << "zh-Hans" << QStringList{
-            "tuvelle", "  关于 tuvelle", "  登录时打开", "  隐藏 tuvelle", "  退出 tuvelle",
+            "tuvelle", "  关于 tuvelle", "  同步…", "  登录时打开", "  隐藏 tuvelle", "  退出 tuvelle",
             "文件", "  新建待办", "  关闭窗口",
             "编辑", "  撤销", "  重做", "  剪切", "  复制", "  粘贴", "  全选",
             "窗口", "  便签", "  历史", "  显示便签窗口", "  最小化"};
@@ -98,6 +98,7 @@ private slots:
         QTest::newRow("history") << int(MenuCommand::history) << QByteArray(SIGNAL(historyRequested()));
         QTest::newRow("show window") << int(MenuCommand::showWindow) << QByteArray(SIGNAL(showWindowRequested()));
         QTest::newRow("about") << int(MenuCommand::about) << QByteArray(SIGNAL(aboutRequested()));
+        QTest::newRow("sync") << int(MenuCommand::sync) << QByteArray(SIGNAL(syncRequested()));
     }
 
     void ownCommandsReachTheDelegate()
