@@ -1,6 +1,8 @@
 #pragma once
 
 // Runs tuvelle-cli on its own data directory, in English and UTC, for the command tests.
+#include <QDir>
+#include <QFile>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -35,4 +37,17 @@ inline CliResult runCli(const QString &directory, const QStringList &arguments,
     }
     return {process.exitCode(), QString::fromUtf8(process.readAllStandardOutput()),
             QString::fromUtf8(process.readAllStandardError())};
+}
+
+inline bool writeDataFile(const QString &directory, const QByteArray &bytes)
+{
+    QDir().mkpath(directory);
+    QFile file(directory + QStringLiteral("/todos.json"));
+    return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray dataFileBytes(const QString &directory)
+{
+    QFile file(directory + QStringLiteral("/todos.json"));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }

@@ -1,4 +1,4 @@
-#include "CliRunner.h"
+#include "CliRun.h"
 #include "Storage/Archive.h"
 
 #include <QJsonArray>
