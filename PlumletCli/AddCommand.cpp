@@ -1,7 +1,6 @@
 #include "CliLanguage.h"
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "TaskFormat.h"
 #include "DeadlineParser/DeadlineParser.h"
 #include "DeadlineParser/UserCalendar.h"
 
@@ -20,16 +19,17 @@ int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                  QStringLiteral("time"));
     const QCommandLineOption noDue(QStringLiteral("no-due"),
                                    QStringLiteral("No deadline, even when the text names one."));
-    parser.addOptions({priority, due, noDue});
-    if (const auto done = parseCommandLine(parser, QStringLiteral("add"), QStringLiteral("[options] TEXT"), arguments, out, err))
+    parser.addOptions({priority, due, noDue, jsonOption()});
+    const Synopsis synopsis{QStringLiteral("add"), QStringLiteral("[options] TEXT")};
+    if (const auto done = parseCommandLine(parser, synopsis, arguments, out, err))
         return *done;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         if (parser.positionalArguments().isEmpty())
-            throw CommandError{QStringLiteral("add: missing the task's text")};
+            throw UsageError{QStringLiteral("add: missing the task's text")};
         const TodoPriority level = parsePriority(parser.value(priority));
         if (parser.isSet(due) && parser.isSet(noDue))
-            throw CommandError{QStringLiteral("add: --due and --no-due exclude each other")};
+            throw UsageError{QStringLiteral("add: --due and --no-due exclude each other")};
         const QString text = parser.positionalArguments().join(u' ');
         // Like the app's quick-add field: a deadline written in the text counts unless told otherwise.
         const bool recognise = !parser.isSet(due) && !parser.isSet(noDue);
@@ -41,11 +41,11 @@ int runAdd(const QStringList &arguments, QTextStream &out, QTextStream &err)
         TodoStore store;
         requireLoaded(store);
         const TodoItem task = store.add(text, level, dueAt);
-        out << TaskFormat::confirmation(QStringLiteral("added"), task) << Qt::endl;
-        if (recognise && task.dueAt) {
+        reportTask(parser, QStringLiteral("added"), task, true, out, err);
+        if (recognise && task.dueAt && !parser.isSet(QStringLiteral("json"))) {
             const NoteLanguage &language = cliLanguage();
             out << language.format(QStringLiteral("识别到截止时间：%@"), language.date(*task.dueAt, true)) << Qt::endl;
         }
-        return 0;
+        return ExitStatus::success;
     });
 }

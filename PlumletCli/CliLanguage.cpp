@@ -4,13 +4,11 @@
 #include "Language/NoteLanguage.h"
 
 #include <QLocale>
-#include <QTemporaryDir>
 #include <memory>
 
 namespace {
 
 struct Speaker {
-    std::unique_ptr<QTemporaryDir> scratch;
     std::unique_ptr<QSettings> settings;
     std::unique_ptr<NoteLanguage> language;
 };
@@ -21,6 +19,11 @@ Speaker &speaker()
     return instance;
 }
 
+QStringList systemLanguages()
+{
+    return QLocale::system().uiLanguages();
+}
+
 } // namespace
 
 void chooseCliLanguage(std::optional<LanguageChoice> chosen)
@@ -28,18 +31,14 @@ void chooseCliLanguage(std::optional<LanguageChoice> chosen)
     Speaker &state = speaker();
     state.language.reset();
     state.settings.reset();
-    state.scratch.reset();
+    // A choice made on the command line lives in memory: nothing is written, so a run killed
+    // half-way leaves nothing behind and the user's stored choice stays as it was.
     if (chosen) {
-        // The language object reads its choice from settings and stores every change there;
-        // a throwaway settings file keeps the user's stored choice untouched.
-        state.scratch = std::make_unique<QTemporaryDir>();
-        state.settings = std::make_unique<QSettings>(state.scratch->filePath(QStringLiteral("language.ini")),
-                                                     QSettings::IniFormat);
-        state.settings->setValue(QStringLiteral("language"), Language::rawValue(*chosen));
-    } else {
-        state.settings = openAppSettings();
+        state.language = std::make_unique<NoteLanguage>(*chosen, systemLanguages);
+        return;
     }
-    state.language = std::make_unique<NoteLanguage>(*state.settings, [] { return QLocale::system().uiLanguages(); });
+    state.settings = openAppSettings();
+    state.language = std::make_unique<NoteLanguage>(*state.settings, systemLanguages);
 }
 
 const NoteLanguage &cliLanguage()

@@ -1,5 +1,4 @@
 #include "CommandSupport.h"
-#include "TaskFormat.h"
 #include "TodoStore.h"
 
 int runSetCompleted(const QString &name, bool completed, const QStringList &arguments, QTextStream &out,
@@ -9,18 +8,27 @@ int runSetCompleted(const QString &name, bool completed, const QStringList &argu
     parser.setApplicationDescription(completed ? QStringLiteral("Marks a task as done.")
                                                : QStringLiteral("Puts a done task back on the board, where it was."));
     parser.addPositionalArgument(QStringLiteral("id"), QStringLiteral("The task's id or a unique prefix of it."));
-    if (const auto exit = parseCommandLine(parser, name, QStringLiteral("ID"), arguments, out, err))
+    parser.addOption(jsonOption());
+    const Synopsis synopsis{name, QStringLiteral("[--json] ID")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList ids = parser.positionalArguments();
         if (ids.size() != 1)
-            throw CommandError{QStringLiteral("%1: give exactly one task id").arg(name)};
+            throw UsageError{QStringLiteral("%1: give exactly one task id").arg(name)};
         TodoStore store;
         requireLoaded(store);
         const TodoItem task = findTask(store, ids.first());
+        // Marking a done task done again would move its completion time: say so instead.
+        if (task.isCompleted() == completed) {
+            reportTask(parser, completed ? QStringLiteral("already done") : QStringLiteral("already open"), task, false,
+                       out, err);
+            return ExitStatus::success;
+        }
         store.setCompleted(task.id, completed);
-        out << TaskFormat::confirmation(completed ? QStringLiteral("done") : QStringLiteral("reopened"), task) << Qt::endl;
-        return 0;
+        reportTask(parser, completed ? QStringLiteral("done") : QStringLiteral("reopened"), storedTask(store, task.id),
+                   true, out, err);
+        return ExitStatus::success;
     });
 }

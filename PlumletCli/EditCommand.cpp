@@ -1,6 +1,5 @@
 #include "CommandSupport.h"
 #include "Commands.h"
-#include "TaskFormat.h"
 #include "TodoStore.h"
 
 int runEdit(const QStringList &arguments, QTextStream &out, QTextStream &err)
@@ -14,20 +13,20 @@ int runEdit(const QStringList &arguments, QTextStream &out, QTextStream &err)
     const QCommandLineOption due(QStringLiteral("due"), QStringLiteral("New deadline in local time, e.g. 2026-12-24T18:00."),
                                  QStringLiteral("time"));
     const QCommandLineOption noDue(QStringLiteral("no-due"), QStringLiteral("Remove the deadline."));
-    parser.addOptions({text, priority, due, noDue});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("edit"),
-                                           QStringLiteral("ID [--text T] [--priority P] [--due TIME | --no-due]"),
-                                           arguments, out, err))
+    parser.addOptions({text, priority, due, noDue, jsonOption()});
+    const Synopsis synopsis{QStringLiteral("edit"),
+                            QStringLiteral("[--json] ID [--text T] [--priority P] [--due TIME | --no-due]")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList ids = parser.positionalArguments();
         if (ids.size() != 1)
-            throw CommandError{QStringLiteral("edit: give exactly one task id")};
+            throw UsageError{QStringLiteral("edit: give exactly one task id")};
         if (parser.isSet(due) && parser.isSet(noDue))
-            throw CommandError{QStringLiteral("edit: give either --due or --no-due")};
+            throw UsageError{QStringLiteral("edit: give either --due or --no-due")};
         if (!parser.isSet(text) && !parser.isSet(priority) && !parser.isSet(due) && !parser.isSet(noDue))
-            throw CommandError{QStringLiteral("edit: nothing to change (give --text, --priority, --due or --no-due)")};
+            throw UsageError{QStringLiteral("edit: nothing to change (give --text, --priority, --due or --no-due)")};
         const TodoPriority newPriority =
             parser.isSet(priority) ? parsePriority(parser.value(priority)) : TodoPriority::normal;
         const std::optional<Instant> newDue =
@@ -45,7 +44,7 @@ int runEdit(const QStringList &arguments, QTextStream &out, QTextStream &err)
         else if (parser.isSet(noDue))
             task.dueAt.reset();
         store.update(task.id, task.text, task.priority, task.dueAt);
-        out << TaskFormat::confirmation(QStringLiteral("updated"), task) << Qt::endl;
-        return 0;
+        reportTask(parser, QStringLiteral("updated"), storedTask(store, task.id), true, out, err);
+        return ExitStatus::success;
     });
 }

@@ -3,6 +3,25 @@
 #include "TaskFormat.h"
 #include "TodoStore.h"
 
+namespace {
+
+// Whether `task` already stands directly before or after `target` on the board, or is it.
+bool alreadyInPlace(const TodoStore &store, const QUuid &task, const QUuid &target, bool after)
+{
+    if (task == target)
+        return true;
+    const QList<TodoItem> &board = store.pendingItems();
+    for (qsizetype i = 0; i < board.size(); ++i) {
+        if (board[i].id == target) {
+            const qsizetype neighbour = after ? i + 1 : i - 1;
+            return neighbour >= 0 && neighbour < board.size() && board[neighbour].id == task;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 int runMove(const QStringList &arguments, QTextStream &out, QTextStream &err)
 {
     QCommandLineParser parser;
@@ -12,17 +31,17 @@ int runMove(const QStringList &arguments, QTextStream &out, QTextStream &err)
                                     QStringLiteral("id"));
     const QCommandLineOption after(QStringLiteral("after"), QStringLiteral("Put it directly after this task."),
                                    QStringLiteral("id"));
-    parser.addOptions({before, after});
-    if (const auto exit = parseCommandLine(parser, QStringLiteral("move"), QStringLiteral("ID --before ID | --after ID"),
-                                           arguments, out, err))
+    parser.addOptions({before, after, jsonOption()});
+    const Synopsis synopsis{QStringLiteral("move"), QStringLiteral("[--json] ID --before ID | --after ID")};
+    if (const auto exit = parseCommandLine(parser, synopsis, arguments, out, err))
         return *exit;
 
-    return runReporting(err, [&] {
+    return runReporting(synopsis, err, [&] {
         const QStringList ids = parser.positionalArguments();
         if (ids.size() != 1)
-            throw CommandError{QStringLiteral("move: give exactly one task id to move")};
+            throw UsageError{QStringLiteral("move: give exactly one task id to move")};
         if (parser.isSet(before) == parser.isSet(after))
-            throw CommandError{QStringLiteral("move: give either --before ID or --after ID")};
+            throw UsageError{QStringLiteral("move: give either --before ID or --after ID")};
         const bool placeAfter = parser.isSet(after);
 
         TodoStore store;
@@ -34,8 +53,12 @@ int runMove(const QStringList &arguments, QTextStream &out, QTextStream &err)
             if (named.isCompleted())
                 throw CommandError{QStringLiteral("move: task %1 is done, not on the board").arg(TaskFormat::shortId(named.id))};
         }
+        if (alreadyInPlace(store, task.id, target.id, placeAfter)) {
+            reportTask(parser, QStringLiteral("already in place"), task, false, out, err);
+            return ExitStatus::success;
+        }
         store.movePending(task.id, target.id, placeAfter);
-        out << TaskFormat::confirmation(QStringLiteral("moved"), task) << Qt::endl;
-        return 0;
+        reportTask(parser, QStringLiteral("moved"), storedTask(store, task.id), true, out, err);
+        return ExitStatus::success;
     });
 }

@@ -3,6 +3,7 @@
 #include "DeadlineParser/DeadlineParser.h"
 #include "DeadlineParser/UserCalendar.h"
 #include "IsoTime.h"
+#include "Storage/LoneSurrogates.h"
 
 #include <QFile>
 #include <rapidjson/document.h>
@@ -113,8 +114,13 @@ struct Answer {
 Answer answerLine(const QByteArray &line, const Options &options)
 {
     const auto malformed = [](const QString &message) { return Answer{errorLine(message), true}; };
+    // Iterative parsing keeps the stack flat however deeply a line nests, so a hostile line
+    // gets its own error and the lines after it still run. Lone surrogates read as one
+    // U+FFFD each, as in the data file.
+    const QByteArray json = LoneSurrogates::replaceEscapes(line);
     rapidjson::Document document;
-    document.Parse<rapidjson::kParseValidateEncodingFlag>(line.constData(), size_t(line.size()));
+    constexpr unsigned flags = rapidjson::kParseValidateEncodingFlag | rapidjson::kParseIterativeFlag;
+    document.Parse<flags>(json.constData(), size_t(json.size()));
     if (document.HasParseError())
         return malformed(u"not JSON: %1 (at byte %2)"_s
                              .arg(QString::fromUtf8(rapidjson::GetParseError_En(document.GetParseError())))

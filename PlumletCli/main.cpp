@@ -1,5 +1,6 @@
 #include "CliLanguage.h"
 #include "Command.h"
+#include "CommandSupport.h"
 #include "Commands.h"
 
 #include <QCoreApplication>
@@ -17,7 +18,13 @@ constexpr Command commands[] = {
     {"reopen", "put a done task back on the board", runReopen},
     {"edit", "change a task's text, priority or deadline", runEdit},
     {"move", "move an open task before or after another", runMove},
+    {"delete", "delete tasks, or every task completed before a day", runDelete},
+    {"backups", "list the daily copies of the data file", runBackups},
+    {"restore", "bring back a daily copy of the data file", runRestore},
     {"parse", "show the deadline a text names", runParse},
+    {"export", "write every task as an iCalendar file or todo.txt", runExport},
+    {"import", "add the tasks of an iCalendar or todo.txt file", runImport},
+    {"sync", "sync with a CalDAV calendar; 'sync setup' sets it up", runSync},
     {"help", "show this help", nullptr},
 };
 
@@ -29,13 +36,20 @@ QString languageNames()
     return names.join(u'|');
 }
 
-void printUsage(QTextStream &out)
+QString usage()
 {
-    out << "usage: tuvelle-cli [--lang " << languageNames() << "] <command> [options]\n\ncommands:\n";
+    QString text;
+    QTextStream out(&text);
+    out << "usage: tuvelle-cli [--lang " << languageNames() << "] <command> [options]\n"
+        << "       tuvelle-cli --version | --help\n\ncommands:\n";
     for (const Command &command : commands)
         out << "  " << QString::fromLatin1(command.name).leftJustified(10) << command.summary << "\n";
     out << "\n--lang picks the language for this run; without it tuvelle-cli speaks the app's language.\n"
-        << "'tuvelle-cli <command> --help' describes one command.\n";
+        << "--json on add, done, reopen, edit, move and list prints tasks as JSON.\n"
+        << "'tuvelle-cli <command> --help' describes one command.\n"
+        << "\nExit status: 0 done (also when nothing needed changing), 1 the operation failed,\n"
+        << "2 the command line was wrong.";
+    return text;
 }
 
 // Takes a leading "--lang VALUE" or "--lang=VALUE" off `arguments`. Gives false, with the
@@ -77,23 +91,25 @@ int main(int argc, char *argv[])
     QStringList arguments = QCoreApplication::arguments().mid(1);
     std::optional<LanguageChoice> language;
     QString problem;
-    if (!takeLanguageOption(arguments, language, problem)) {
-        err << "tuvelle-cli: " << problem << "\n";
-        return 1;
-    }
+    if (!takeLanguageOption(arguments, language, problem))
+        return reportUsageError(problem, usage(), err);
     chooseCliLanguage(language);
 
-    if (arguments.isEmpty() || arguments.first() == QLatin1String("help")
-        || arguments.first() == QLatin1String("--help") || arguments.first() == QLatin1String("-h")) {
-        printUsage(out);
-        return arguments.isEmpty() ? 1 : 0;
-    }
-
+    if (arguments.isEmpty())
+        return reportUsageError(QStringLiteral("no command given"), usage(), err);
     const QString name = arguments.takeFirst();
+    if (name == QLatin1String("help") || name == QLatin1String("--help") || name == QLatin1String("-h")) {
+        out << usage() << "\n";
+        return ExitStatus::success;
+    }
+    if (name == QLatin1String("--version") || name == QLatin1String("-V")) {
+        out << "tuvelle-cli " << TUVELLE_VERSION << "\n";
+        return ExitStatus::success;
+    }
     for (const Command &command : commands) {
         if (name == QLatin1String(command.name) && command.run)
             return command.run(arguments, out, err);
     }
-    err << "tuvelle-cli: unknown command '" << name << "' (see 'tuvelle-cli --help')\n";
-    return 1;
+    const QString what = name.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
+    return reportUsageError(QStringLiteral("unknown %1 '%2'").arg(what, name), usage(), err);
 }

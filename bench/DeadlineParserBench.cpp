@@ -29,10 +29,12 @@ const char16_t *const typedLines[] = {
     u"call mom tomorrow at 5pm",
     u"rendez-vous demain à 15h",
     u"내일 오후 3시 회의",
+    u"明後日の午後3時に会議",
 };
 
 // Every prefix of one line, one infer call each, as while typing it character by
-// character. Reports the median and the slowest call; the iteration time is the whole line.
+// character. Reports the cost per keystroke (the whole line's time over its prefixes),
+// the median and the slowest call; the iteration time is the whole line.
 void keystrokes(benchmark::State &state)
 {
     const QString line = QString::fromUtf16(typedLines[state.range(0)]);
@@ -51,10 +53,31 @@ void keystrokes(benchmark::State &state)
     std::nth_element(samples.begin(), samples.begin() + samples.size() / 2, samples.end());
     state.counters["median_us"] = samples[samples.size() / 2];
     state.counters["max_us"] = *std::max_element(samples.begin(), samples.end());
+    state.counters["per_keystroke"] = benchmark::Counter(
+        double(prefixes.size()), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
     state.SetItemsProcessed(state.iterations() * qint64(prefixes.size()));
     state.SetLabel(line.toStdString());
 }
-BENCHMARK(keystrokes)->DenseRange(0, 3);
+BENCHMARK(keystrokes)->DenseRange(0, 4);
+
+// One call on the first character of a line (the first keystroke), and on the whole line.
+void firstCharacter(benchmark::State &state)
+{
+    const QString line = QString::fromUtf16(typedLines[state.range(0)]).left(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DeadlineParser::infer(line, now, calendar()));
+    state.SetLabel(line.toStdString());
+}
+BENCHMARK(firstCharacter)->DenseRange(0, 4);
+
+void wholeLine(benchmark::State &state)
+{
+    const QString line = QString::fromUtf16(typedLines[state.range(0)]);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(DeadlineParser::infer(line, now, calendar()));
+    state.SetLabel(line.toStdString());
+}
+BENCHMARK(wholeLine)->DenseRange(0, 4);
 
 // One call on a line of the given length: mixed languages, the deadline at the end.
 void longLine(benchmark::State &state)

@@ -57,3 +57,11 @@ QString NavigationModel::titleKey() const
 {
     return m_tab == Tab::board ? QStringLiteral("待办事项") : QStringLiteral("历史记录");
 }
+
+void NavigationModel::setSearch(const QString &search)
+{
+    if (search == m_search)
+        return;
+    m_search = search;
+    emit searchChanged();
+}

@@ -5,7 +5,7 @@
 #include <QVariantList>
 #include <QtQml/qqmlregistration.h>
 
-// Which list the window shows: the board or the history, and the history's filter.
+// Which list the window shows: the board or the history, and the history's filter and search.
 class NavigationModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -16,6 +16,8 @@ class NavigationModel : public QObject {
     Q_PROPERTY(QVariantList tabs READ tabs CONSTANT)
     Q_PROPERTY(QVariantList filters READ filters CONSTANT)
     Q_PROPERTY(QString titleKey READ titleKey NOTIFY tabChanged)
+    // The history's search text; it narrows the list on top of the filter.
+    Q_PROPERTY(QString search READ search WRITE setSearch NOTIFY searchChanged)
 
 public:
     enum class Tab { board, history };
@@ -37,13 +39,17 @@ public:
     QVariantList tabs() const;
     QVariantList filters() const;
     QString titleKey() const;
+    QString search() const { return m_search; }
+    void setSearch(const QString &search);
 
 signals:
     void tabChosen();
     void tabChanged();
     void filterChanged();
+    void searchChanged();
 
 private:
     Tab m_tab = Tab::board;
     Filter m_filter = Filter::all;
+    QString m_search;
 };

@@ -36,6 +36,9 @@ NoteView::NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &lan
         emit listChanged();
     });
     connect(&m_navigation, &NavigationModel::filterChanged, this, &NoteView::refresh);
+    connect(&m_navigation, &NavigationModel::searchChanged, this, &NoteView::refresh);
+    // A refresh that finds the file unreadable, or readable again, changes the load-issue line.
+    connect(&m_store, &TodoStore::loadIssueChanged, this, &NoteView::wordsChanged);
     connect(&m_language, &NoteLanguage::changed, this, &NoteView::wordsChanged);
     connect(&m_dragState, &TaskDragState::moveRequested, this,
             [this](const QUuid &source, const QUuid &relativeTo, bool after) {
@@ -52,7 +55,10 @@ QString NoteView::loadIssue() const
 
 int NoteView::count() const
 {
-    return int(m_navigation.onBoard() ? m_store.pendingItems().size() : m_store.items().size());
+    if (m_navigation.onBoard())
+        return int(m_store.pendingItems().size());
+    // While searching, the count is the matches'.
+    return int(m_navigation.search().trimmed().isEmpty() ? m_store.items().size() : m_tasks.rowCount());
 }
 
 QString NoteView::emptyKey() const
@@ -129,6 +135,64 @@ void NoteView::edit(const QString &id)
         setEditor(NoteDraft(*item, m_clock));
 }
 
+void NoteView::remove(const QString &id)
+{
+    if (const std::optional<QUuid> removed = parseId(id))
+        removeTasks({*removed});
+}
+
+void NoteView::removeEdited()
+{
+    if (m_editor && m_editor->id())
+        removeTasks({*m_editor->id()});
+}
+
+void NoteView::clearDone()
+{
+    QList<QUuid> done;
+    for (const TodoItem &item : m_store.items()) {
+        if (item.isCompleted())
+            done.append(item.id);
+    }
+    if (!done.isEmpty())
+        removeTasks(done);
+}
+
+int NoteView::completedCount() const
+{
+    return int(m_store.items().size() - m_store.pendingItems().size());
+}
+
+void NoteView::removeTasks(const QList<QUuid> &ids)
+{
+    QList<RemovedTask> removed;
+    if (!m_errorAlert.attempt([&] { removed = m_store.remove(ids); }))
+        return;
+    if (m_editor && m_editor->id() && ids.contains(*m_editor->id()))
+        setEditor(std::nullopt);
+    m_undoBanner.offerDeleted(removed);
+}
+
+void NoteView::open(const QUuid &id)
+{
+    if (m_editor)
+        return;
+    const auto found = std::find_if(m_store.items().cbegin(), m_store.items().cend(),
+                                    [&id](const TodoItem &item) { return item.id == id; });
+    if (found == m_store.items().cend())
+        return;
+    m_navigation.setTab(found->isCompleted() ? NavigationModel::Tab::history : NavigationModel::Tab::board);
+    setEditor(NoteDraft(*found, m_clock));
+}
+
+void NoteView::find()
+{
+    if (m_editor)
+        return;
+    m_navigation.setTab(NavigationModel::Tab::history);
+    emit searchRequested();
+}
+
 void NoteView::openQuickEditor()
 {
     setEditor(m_quickAdd.draft());
@@ -149,8 +213,16 @@ void NoteView::newNote()
 
 void NoteView::home()
 {
-    if (!m_editor)
-        m_navigation.setTab(NavigationModel::Tab::board);
+    if (m_editor)
+        return;
+    m_navigation.setTab(NavigationModel::Tab::board);
+    m_quickAdd.setTyping(true);
+}
+
+void NoteView::windowShown()
+{
+    if (!m_editor && m_navigation.onBoard())
+        m_quickAdd.setTyping(true);
 }
 
 void NoteView::history()
@@ -175,10 +247,15 @@ QList<TodoItem> NoteView::visible() const
 {
     if (m_navigation.onBoard())
         return m_store.pendingItems();
+    // The store's own list goes to the search, which remembers its folded texts while the
+    // list is unchanged: a keystroke folds only the search text.
+    const QList<TodoItem> found = m_navigation.search().trimmed().isEmpty()
+        ? m_store.items()
+        : m_search.filter(m_store.items(), m_navigation.search());
     if (m_navigation.filter() == NavigationModel::Filter::all)
-        return m_store.items();
+        return found;
     QList<TodoItem> kept;
-    for (const TodoItem &item : m_store.items()) {
+    for (const TodoItem &item : found) {
         if (item.isCompleted() == (m_navigation.filter() == NavigationModel::Filter::complete))
             kept.append(item);
     }
@@ -209,6 +286,9 @@ void NoteView::setEditor(std::optional<NoteDraft> draft)
             save(editor->draft());
         });
     }
+    // Back on the board the quick field takes the keys again.
+    if (wasOpen && !m_editor && m_navigation.onBoard())
+        m_quickAdd.setTyping(true);
     if (wasOpen || m_editor)
         emit editorChanged();
 }

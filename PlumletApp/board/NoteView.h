@@ -8,6 +8,7 @@
 #include "board/UndoBannerModel.h"
 #include "editor/NoteDraft.h"
 #include "editor/TaskEditor.h"
+#include "Search/TaskSearch.h"
 #include "window/WindowState.h"
 
 #include <QObject>
@@ -38,6 +39,8 @@ class NoteView : public QObject {
     Q_PROPERTY(bool reorderable READ reorderable NOTIFY listChanged)
     Q_PROPERTY(TaskDragState *dragState READ dragState CONSTANT)
     Q_PROPERTY(WindowState *windowState READ windowState CONSTANT)
+    // How many tasks "Clear Done…" would delete.
+    Q_PROPERTY(int completedCount READ completedCount NOTIFY listChanged)
 
 public:
     NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &language,
@@ -73,6 +76,16 @@ public:
     Q_INVOKABLE void moveDown(const QString &id);
     Q_INVOKABLE void move(const QString &source, const QString &target, bool after);
     Q_INVOKABLE void edit(const QString &id);
+    // Deletes a task; the undo banner offers to put it back.
+    Q_INVOKABLE void remove(const QString &id);
+    // Deletes the task the editor has open and closes the editor.
+    Q_INVOKABLE void removeEdited();
+    // Deletes every completed task at once; one undo puts them all back.
+    Q_INVOKABLE void clearDone();
+    int completedCount() const;
+    // Opens the editor on a task from anywhere (a reminder's "Open"), on the tab that holds
+    // it; a draft being edited is never replaced.
+    void open(const QUuid &id);
     Q_INVOKABLE void openQuickEditor();
     Q_INVOKABLE void cancelEditor();
     void save(const NoteDraft &draft);
@@ -82,18 +95,26 @@ public slots:
     void newNote();
     void home();
     void history();
+    // Ctrl+F: the history with its search field focused.
+    void find();
+    // The window came forward (launch, a second launch, a command): on the board with no
+    // editor open, the quick field takes the keys.
+    void windowShown();
 
 signals:
     void editorChanged();
     void listChanged();
     // The display language changed: texts worded here read anew.
     void wordsChanged();
+    // The search field should take the focus.
+    void searchRequested();
 
 private:
     void refresh();
     QList<TodoItem> visible() const;
     std::optional<TodoItem> visibleItem(const QString &id) const;
     void setEditor(std::optional<NoteDraft> draft);
+    void removeTasks(const QList<QUuid> &ids);
 
     TodoStore &m_store;
     WindowState &m_windowState;
@@ -107,4 +128,6 @@ private:
     TaskDragState m_dragState;
     std::optional<NoteDraft> m_editor;
     TaskEditor *m_taskEditor = nullptr;
+    // A cache of folded texts, so searching stays a const look at the lists.
+    mutable TaskSearch m_search;
 };

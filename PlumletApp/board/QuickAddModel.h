@@ -47,5 +47,7 @@ private:
     NoteLanguage &m_language;
     Clock m_clock;
     NoteDraft m_draft;
-    bool m_typing = false;
+    // The board on screen with no editor gives the quick field the keys, so a user can type
+    // right after launch.
+    bool m_typing = true;
 };

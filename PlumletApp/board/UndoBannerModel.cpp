@@ -29,24 +29,58 @@ QString UndoBannerModel::taskIdText() const
 
 bool UndoBannerModel::shown() const
 {
-    return m_navigation.onBoard() && m_taskId.has_value();
+    return !m_removed.isEmpty() || (m_navigation.onBoard() && m_taskId.has_value());
+}
+
+QString UndoBannerModel::messageKey() const
+{
+    if (m_removed.isEmpty())
+        return QStringLiteral("已完成待办");
+    return m_removed.size() == 1 ? QStringLiteral("待办已删除") : QStringLiteral("已删除 %@ 项待办");
+}
+
+int UndoBannerModel::count() const
+{
+    return m_removed.isEmpty() ? 1 : int(m_removed.size());
 }
 
 void UndoBannerModel::offer(const QUuid &completed)
 {
     m_timer.stop();
+    m_removed.clear();
+    m_taskId.reset();
     setTaskId(completed);
     m_timer.start();
+}
+
+void UndoBannerModel::offerDeleted(const QList<RemovedTask> &removed)
+{
+    m_timer.stop();
+    m_taskId.reset();
+    m_removed = removed;
+    emit changed();
+    if (!m_removed.isEmpty())
+        m_timer.start();
 }
 
 void UndoBannerModel::withdraw()
 {
     m_timer.stop();
+    const bool hadDeletion = !m_removed.isEmpty();
+    m_removed.clear();
+    if (hadDeletion && !m_taskId)
+        emit changed();
     setTaskId(std::nullopt);
 }
 
 void UndoBannerModel::undo()
 {
+    if (!m_removed.isEmpty()) {
+        const QList<RemovedTask> removed = m_removed;
+        if (m_alert.attempt([&] { m_store.putBack(removed); }))
+            withdraw();
+        return;
+    }
     if (!m_taskId)
         return;
     const QUuid id = *m_taskId;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "TodoStore.h"
+
 #include <QObject>
 #include <QString>
 #include <QTimer>
@@ -10,15 +12,18 @@
 
 class ErrorAlertModel;
 class NavigationModel;
-class TodoStore;
 
-// The banner that offers to reopen the task completed last, on the board, for a few seconds.
+// The banner that offers, for a few seconds, to take back the latest completion (on the
+// board) or deletion (on either tab): one offer at a time, the newest.
 class UndoBannerModel : public QObject {
     Q_OBJECT
     QML_ELEMENT
     QML_UNCREATABLE("Belongs to NoteView")
     Q_PROPERTY(QString taskId READ taskIdText NOTIFY changed)
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
+    // The banner's text as a catalogue key, with "%@" standing for `count`.
+    Q_PROPERTY(QString messageKey READ messageKey NOTIFY changed)
+    Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
     UndoBannerModel(TodoStore &store, ErrorAlertModel &alert, const NavigationModel &navigation,
@@ -27,9 +32,13 @@ public:
     std::optional<QUuid> taskId() const { return m_taskId; }
     QString taskIdText() const;
     bool shown() const;
+    QString messageKey() const;
+    int count() const;
 
     // A task just completed is offered anew, for the whole delay; reopening any task withdraws the offer.
     void offer(const QUuid &completed);
+    // Tasks just deleted, to be put back in their places.
+    void offerDeleted(const QList<RemovedTask> &removed);
     void withdraw();
     Q_INVOKABLE void undo();
 
@@ -45,5 +54,6 @@ private:
     ErrorAlertModel &m_alert;
     const NavigationModel &m_navigation;
     std::optional<QUuid> m_taskId;
+    QList<RemovedTask> m_removed;
     QTimer m_timer;
 };

@@ -56,7 +56,8 @@ QVariantList DateTimeFieldModel::segments() const
     for (const auto &segment : m_segments) {
         list.append(QVariantMap{{QStringLiteral("field"), int(segment.field)},
                                 {QStringLiteral("text"), segment.text},
-                                {QStringLiteral("separator"), segment.separator}});
+                                {QStringLiteral("separator"), segment.separator},
+                                {QStringLiteral("samples"), samples(segment.field)}});
     }
     return list;
 }
@@ -93,26 +94,68 @@ int DateTimeFieldModel::typeDigit(int index, int digit)
     if (field == DateTimeFields::Field::period)
         return index;
     if (index != m_typingIndex) {
+        finishTyping();
         m_typingIndex = index;
-        m_typed.clear();
     }
     m_typed += QString::number(digit);
-    const bool twelveHour = std::any_of(m_segments.cbegin(), m_segments.cend(), [](const auto &s) {
-        return s.field == DateTimeFields::Field::period;
-    });
+    const bool twelveHour = twelveHourClock();
     const Instant before = instantFromSeconds(m_value);
     const Instant typed = DateTimeFields::assign(before, field, m_typed.toInt(), twelveHour);
-    // A year is only complete with four digits; until then it is shown as it stands.
-    if (field != DateTimeFields::Field::year || m_typed.size() == DateTimeFields::width(field))
+    const bool full = m_typed.size() >= DateTimeFields::width(field)
+        || m_typed.toInt() * 10 > maximum(field, twelveHour);
+    if (field != DateTimeFields::Field::year || full)
         change(typed);
-    if (m_typed.size() < DateTimeFields::width(field) && m_typed.toInt() * 10 <= maximum(field, twelveHour))
+    if (!full) {
+        emit typingChanged();
         return index;
+    }
     finishTyping();
     return std::min(index + 1, int(m_segments.size()) - 1);
 }
 
+int DateTimeFieldModel::typeText(int index, const QString &text)
+{
+    if (index < 0 || index >= m_segments.size() || m_segments[index].field != DateTimeFields::Field::period)
+        return index;
+    const std::optional<int> period = DateTimeFields::periodTyped(text, m_languageTag);
+    if (!period)
+        return index;
+    finishTyping();
+    change(DateTimeFields::assign(instantFromSeconds(m_value), DateTimeFields::Field::period, *period, true));
+    return index;
+}
+
+QString DateTimeFieldModel::typedYear() const
+{
+    const bool typingYear = m_typingIndex >= 0 && m_typingIndex < m_segments.size()
+        && m_segments[m_typingIndex].field == DateTimeFields::Field::year;
+    return typingYear ? m_typed : QString();
+}
+
 void DateTimeFieldModel::finishTyping()
 {
+    if (m_typingIndex < 0)
+        return;
     m_typingIndex = -1;
     m_typed.clear();
+    emit typingChanged();
+}
+
+QStringList DateTimeFieldModel::samples(DateTimeFields::Field field) const
+{
+    if (field == DateTimeFields::Field::period)
+        return DateTimeFields::periodNames(m_languageTag);
+    // Each digit repeated to the piece's length: the widest of them sets the piece's width.
+    QStringList digits;
+    const int length = field == DateTimeFields::Field::year ? 4 : 2;
+    for (char digit = '0'; digit <= '9'; ++digit)
+        digits.append(QString(length, QLatin1Char(digit)));
+    return digits;
+}
+
+bool DateTimeFieldModel::twelveHourClock() const
+{
+    return std::any_of(m_segments.cbegin(), m_segments.cend(), [](const auto &segment) {
+        return segment.field == DateTimeFields::Field::period;
+    });
 }

@@ -15,6 +15,8 @@ class DateTimeFieldModel : public QObject {
     Q_PROPERTY(double value READ value WRITE setValue NOTIFY valueChanged)
     Q_PROPERTY(QString languageTag READ languageTag WRITE setLanguageTag NOTIFY segmentsChanged)
     Q_PROPERTY(QVariantList segments READ segments NOTIFY segmentsChanged)
+    Q_PROPERTY(int typingIndex READ typingIndex NOTIFY typingChanged)
+    Q_PROPERTY(QString typedYear READ typedYear NOTIFY typingChanged)
 
 public:
     explicit DateTimeFieldModel(QObject *parent = nullptr);
@@ -23,24 +25,34 @@ public:
     void setValue(double seconds);
     QString languageTag() const { return m_languageTag; }
     void setLanguageTag(const QString &tag);
-    // Each piece: {field, text, separator}.
+    // Each piece: {field, text, separator, samples}; samples are every text the piece can
+    // show at its widest, so the field keeps one width whatever the value.
     QVariantList segments() const;
+    // The piece receiving digits, -1 between pieces.
+    int typingIndex() const { return m_typingIndex; }
+    // The digits of a year typed so far: shown in its place until all four are in.
+    QString typedYear() const;
 
     // Both change the value and report it through `edited`; they return the piece to focus next.
     Q_INVOKABLE int step(int index, int delta);
     Q_INVOKABLE int typeDigit(int index, int digit);
+    // A letter typed into the day period chooses the period it names.
+    Q_INVOKABLE int typeText(int index, const QString &text);
     // Leaving a piece ends the digits typed into it.
     Q_INVOKABLE void finishTyping();
 
 signals:
     void valueChanged();
     void segmentsChanged();
+    void typingChanged();
     // Only for changes made by the user, never for a value set from outside.
     void edited(double value);
 
 private:
     void rebuild();
     void change(Instant instant);
+    bool twelveHourClock() const;
+    QStringList samples(DateTimeFields::Field field) const;
 
     double m_value = 0;
     QString m_languageTag = QStringLiteral("en");

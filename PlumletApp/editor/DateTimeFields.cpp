@@ -1,6 +1,7 @@
 #include "editor/DateTimeFields.h"
 
 #include <unicode/calendar.h>
+#include <unicode/dtfmtsym.h>
 #include <unicode/dtptngen.h>
 #include <unicode/fpositer.h>
 #include <unicode/smpdtfmt.h>
@@ -182,10 +183,11 @@ Instant assign(Instant instant, Field field, int value, bool twelveHourClock)
         break;
     }
     case Field::day: {
-        const int32_t last = calendar->getActualMaximum(UCAL_DATE, status);
-        if (value < 1 || value > last)
+        // A day the month lacks (30 February) becomes its last day rather than nothing.
+        if (value < 1 || value > 31)
             return instant;
-        calendar->set(UCAL_DATE, value);
+        const int32_t last = calendar->getActualMaximum(UCAL_DATE, status);
+        calendar->set(UCAL_DATE, std::min(value, last));
         break;
     }
     case Field::hour:
@@ -213,6 +215,43 @@ Instant assign(Instant instant, Field field, int value, bool twelveHourClock)
     if (U_FAILURE(status))
         return instant;
     return instantOf(*calendar).value_or(instant);
+}
+
+QStringList periodNames(const QString &languageTag)
+{
+    QStringList result;
+    icu::SimpleDateFormat *formatter = formatterFor(languageTag);
+    if (!formatter)
+        return result;
+    int32_t count = 0;
+    const icu::UnicodeString *names = formatter->getDateFormatSymbols()->getAmPmStrings(count);
+    for (int32_t period = 0; period < std::min(count, 2); ++period)
+        result.append(qString(names[period]));
+    return result;
+}
+
+std::optional<int> periodTyped(const QString &typed, const QString &languageTag)
+{
+    if (typed.isEmpty())
+        return std::nullopt;
+    const QStringList names = periodNames(languageTag);
+    const QString key = typed.toCaseFolded();
+    // The first letter decides where it tells the two apart ("a"/"p"); where both names
+    // start alike (오전/오후) the letter that differs does.
+    for (const bool atStart : {true, false}) {
+        std::optional<int> found;
+        int matches = 0;
+        for (int period = 0; period < names.size(); ++period) {
+            const QString name = names[period].toCaseFolded();
+            if (atStart ? name.startsWith(key) : name.contains(key)) {
+                found = period;
+                ++matches;
+            }
+        }
+        if (matches == 1)
+            return found;
+    }
+    return std::nullopt;
 }
 
 int width(Field field)

@@ -4,6 +4,8 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
+#include <optional>
 
 
 // The pieces of a date-and-time field in the order and wording of a locale: year, month,
@@ -29,6 +31,13 @@ Instant step(Instant instant, Field field, int delta);
 // Sets one field to a typed value (month 1–12, hour 0–23 or 1–12 with the period kept,
 // period 0 = AM, 1 = PM); a value the field cannot take leaves the instant unchanged.
 Instant assign(Instant instant, Field field, int value, bool twelveHourClock);
+
+// The names of the two day periods in this language, AM first.
+QStringList periodNames(const QString &languageTag);
+
+// The day period (0 = AM, 1 = PM) that a letter typed into it names in this language:
+// "p" in English, "후" in Korean; none when the letter names neither or both.
+std::optional<int> periodTyped(const QString &typed, const QString &languageTag);
 
 // Digits a field takes when typed, used to move on once a field is full.
 int width(Field field);

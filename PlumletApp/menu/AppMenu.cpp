@@ -1,10 +1,12 @@
 #include "menu/AppMenu.h"
 
 #include "Language/NoteLanguage.h"
+#include "menu/LoginItem.h"
 
 #include <QGuiApplication>
 
-AppMenu::AppMenu(NoteLanguage &language, QObject *parent) : QObject(parent)
+AppMenu::AppMenu(NoteLanguage &language, LoginItem *login, QObject *parent)
+    : QObject(parent), m_login(login)
 {
     connect(&language, &NoteLanguage::changed, this, &AppMenu::rebuild);
     rebuild();
@@ -16,11 +18,17 @@ void AppMenu::rebuild()
     for (const MenuSection &section : menuTable()) {
         QVariantList entries;
         for (const MenuEntry &entry : section.entries) {
+            const bool login = entry.command == MenuCommand::openAtLogin;
             entries.append(QVariantMap{
                 {QStringLiteral("title"), tr(entry.titleKey)},
                 {QStringLiteral("command"), int(entry.command)},
                 {QStringLiteral("shortcut"), QString::fromLatin1(entry.shortcut)},
                 {QStringLiteral("separatorBefore"), entry.separatorBefore},
+                {QStringLiteral("checkable"), entry.checkable},
+                {QStringLiteral("checked"), login && m_login && m_login->isEnabled()},
+                {QStringLiteral("enabled"), !login || m_login},
+                // "Remind Me Early" goes first in the group of the app's own settings.
+                {QStringLiteral("remindersBefore"), login},
             });
         }
         menus.append(QVariantMap{
@@ -37,6 +45,17 @@ void AppMenu::trigger(int command)
     switch (MenuCommand(command)) {
     case MenuCommand::about:
         emit aboutRequested();
+        return;
+    case MenuCommand::sync:
+        emit syncRequested();
+        return;
+    case MenuCommand::openAtLogin:
+        // The check mark shows what is on disk, whether or not the change could be made. The
+        // menus are made anew once the triggering item is done with its click.
+        if (m_login) {
+            m_login->setEnabled(!m_login->isEnabled());
+            QMetaObject::invokeMethod(this, &AppMenu::rebuild, Qt::QueuedConnection);
+        }
         return;
     case MenuCommand::hide:
     case MenuCommand::closeWindow:
@@ -64,26 +83,36 @@ void AppMenu::trigger(int command)
         emit historyRequested();
         return;
     case MenuCommand::undo:
-        return sendToFocusedText("undo");
+        // A text field takes back its own typing; elsewhere Undo takes back the latest
+        // completion or deletion the banner offers.
+        if (!sendToFocusedText("undo"))
+            emit undoRequested();
+        return;
     case MenuCommand::redo:
-        return sendToFocusedText("redo");
+        sendToFocusedText("redo");
+        return;
     case MenuCommand::cut:
-        return sendToFocusedText("cut");
+        sendToFocusedText("cut");
+        return;
     case MenuCommand::copy:
-        return sendToFocusedText("copy");
+        sendToFocusedText("copy");
+        return;
     case MenuCommand::paste:
-        return sendToFocusedText("paste");
+        sendToFocusedText("paste");
+        return;
     case MenuCommand::selectAll:
-        return sendToFocusedText("selectAll");
+        sendToFocusedText("selectAll");
+        return;
     }
 }
 
-void AppMenu::sendToFocusedText(const char *method)
+bool AppMenu::sendToFocusedText(const char *method)
 {
     // Text fields and text areas answer these; any other focused item simply ignores them.
     if (QObject *focused = QGuiApplication::focusObject()) {
         const QMetaObject *meta = focused->metaObject();
         if (meta->indexOfMethod(QByteArray(method) + "()") >= 0)
-            QMetaObject::invokeMethod(focused, method);
+            return QMetaObject::invokeMethod(focused, method);
     }
+    return false;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "menu/MenuTable.h"
+#include "reminders/Reminders.h"
 
 #include <QObject>
 #include <QPointer>
@@ -8,6 +9,7 @@
 #include <QVariantList>
 #include <QWindow>
 
+class LoginItem;
 class NoteLanguage;
 
 // The in-window menu bar: the menu table worded in the display language, rebuilt whenever
@@ -18,13 +20,20 @@ class AppMenu : public QObject {
     QML_UNCREATABLE("Made once at start-up")
     Q_PROPERTY(QVariantList menus READ menus NOTIFY menusChanged)
     Q_PROPERTY(QString version READ version CONSTANT)
+    // Behind "Remind Me Early", in the application menu after About; none in a bare window.
+    Q_PROPERTY(Reminders *reminders READ reminders CONSTANT)
 
 public:
-    explicit AppMenu(NoteLanguage &language, QObject *parent = nullptr);
+    // Without a login item (a preview run) "Open at Login" is shown disabled.
+    explicit AppMenu(NoteLanguage &language, LoginItem *login = nullptr, QObject *parent = nullptr);
 
-    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore}]}.
+    // Each menu: {title, entries: [{title, command, shortcut, separatorBefore, checkable,
+    // checked, enabled}]}.
     QVariantList menus() const { return m_menus; }
     void setWindow(QWindow *window) { m_window = window; }
+    // Set before the window's QML is loaded.
+    void setReminders(Reminders *reminders) { m_reminders = reminders; }
+    Reminders *reminders() const { return m_reminders; }
     // For the About dialog.
     static QString version() { return QStringLiteral(TUVELLE_VERSION); }
 
@@ -36,15 +45,21 @@ public slots:
 signals:
     void menusChanged();
     void aboutRequested();
+    void syncRequested();
     // The app's own commands; the delegate brings the window back before acting on them.
     void showWindowRequested();
     void newNoteRequested();
     void homeRequested();
     void historyRequested();
+    // Undo with no text field focused.
+    void undoRequested();
 
 private:
-    void sendToFocusedText(const char *method);
+    // Whether a focused text item took the command.
+    bool sendToFocusedText(const char *method);
 
+    LoginItem *m_login;
     QPointer<QWindow> m_window;
+    Reminders *m_reminders = nullptr;
     QVariantList m_menus;
 };

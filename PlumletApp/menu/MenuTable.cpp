@@ -6,6 +6,9 @@ namespace {
 
 constexpr std::array applicationEntries{
     MenuEntry{"关于 tuvelle", MenuCommand::about, ""},
+    // The app's own settings, a group between About and Hide.
+    MenuEntry{"同步…", MenuCommand::sync, "", true},
+    MenuEntry{"登录时打开", MenuCommand::openAtLogin, "", false, true},
     MenuEntry{"隐藏 tuvelle", MenuCommand::hide, "Ctrl+H", true},
     MenuEntry{"退出 tuvelle", MenuCommand::quit, "Ctrl+Q"},
 };

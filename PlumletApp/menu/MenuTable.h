@@ -2,10 +2,11 @@
 
 #include <span>
 
-// What a menu item does. The first four after `quit` are the app's own commands; the rest are
-// the standard actions of the window system and of the focused text field.
+// What a menu item does. The application menu's, then the app's own commands (`newNote` to
+// `closeWindow`); the rest are the standard actions of the window system and of the focused
+// text field.
 enum class MenuCommand {
-    about, hide, quit,
+    about, sync, openAtLogin, hide, quit,
     newNote, closeWindow,
     undo, redo, cut, copy, paste, selectAll,
     home, history, showWindow, minimize,
@@ -16,6 +17,7 @@ struct MenuEntry {
     MenuCommand command;
     const char *shortcut;   // portable key sequence text, empty for none
     bool separatorBefore = false;
+    bool checkable = false; // an on/off setting shown with a check mark
 };
 
 struct MenuSection {

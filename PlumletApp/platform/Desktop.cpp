@@ -6,7 +6,6 @@
 #include <QDBusPendingReply>
 #include <QDBusVariant>
 #include <QGuiApplication>
-#include <QTimer>
 #include <xcb/xcb.h>
 
 namespace {
@@ -49,14 +48,8 @@ uint unwrap(QVariant value)
 Desktop::Desktop(QObject *parent) : QObject(parent)
 {
     const QByteArray forced = qgetenv("PLUMLET_REDUCE_TRANSPARENCY");
-    if (!forced.isEmpty()) {
-        m_reduceTransparency = forced == "1";
-        return;
-    }
-    // Outside a desktop session there is no bus to ask, and connecting would try to
-    // launch one; inside, the answer may come after the first frame.
-    if (qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
-        QTimer::singleShot(0, this, &Desktop::askPortal);
+    m_forced = !forced.isEmpty();
+    m_reduceTransparency = forced == "1";
 }
 
 bool Desktop::translucentWindows()
@@ -67,8 +60,11 @@ bool Desktop::translucentWindows()
     return translucent;
 }
 
-void Desktop::askPortal()
+void Desktop::followPortal()
 {
+    // Outside a desktop session there is no bus to ask, and connecting would try to launch one.
+    if (m_forced || !qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
+        return;
     QDBusConnection bus = QDBusConnection::sessionBus();
     if (!bus.isConnected())
         return;
@@ -77,7 +73,7 @@ void Desktop::askPortal()
     QDBusMessage read = QDBusMessage::createMethodCall(portalService, portalPath, settingsInterface,
                                                        QStringLiteral("Read"));
     read << appearanceNamespace << contrastKey;
-    // Asked without waiting, so a missing portal never delays the first frame.
+    // Asked without waiting, so a missing portal never holds the window up.
     auto *watcher = new QDBusPendingCallWatcher(bus.asyncCall(read, 2000), this);
     connect(watcher, &QDBusPendingCallWatcher::finished, this, [this](QDBusPendingCallWatcher *call) {
         const QDBusPendingReply<QVariant> reply = *call;

@@ -19,6 +19,9 @@ public:
 
     static bool translucentWindows();
     bool reduceTransparency() const { return m_reduceTransparency; }
+    // Starts following the desktop portal's high-contrast setting; called once the window is
+    // on screen, so connecting to the bus never delays it. Forced by the variable, it stays.
+    void followPortal();
 
 signals:
     void reduceTransparencyChanged();
@@ -27,8 +30,8 @@ private slots:
     void portalSettingChanged(const QString &nameSpace, const QString &key, const QDBusVariant &value);
 
 private:
-    void askPortal();
     void setReduceTransparency(bool reduce);
 
     bool m_reduceTransparency = false;
+    bool m_forced = false;
 };

@@ -9,6 +9,10 @@ Window {
 
     required property NoteView view
     required property AppMenu appMenu
+    // While a modal box is up it takes the keys: no key equivalent acts behind it.
+    readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
+                                      || (alertLoader.item !== null && alertLoader.item.visible)
+    required property SyncController sync
 
     width: 432
     height: 562
@@ -30,6 +34,7 @@ Window {
         AppMenuBar {
             Layout.fillWidth: true
             appMenu: window.appMenu
+            blocked: window.modalOpen
         }
 
         BrandBar {
@@ -53,7 +58,9 @@ Window {
             focus: true
             sourceComponent: EditorView {
                 editor: window.view.taskEditor
+                keysBlocked: window.modalOpen
                 onCancelled: window.view.cancelEditor()
+                onDeleteRequested: window.view.removeEdited()
             }
         }
 
@@ -66,20 +73,63 @@ Window {
         id: listsComponent
         Lists {
             view: window.view
+            sync: window.sync
+            onSyncDialogRequested: syncDialog.open()
         }
     }
 
-    ErrorAlert {
-        report: window.view.errorAlert
+    // Find: the history with its search field focused.
+    Shortcut {
+        sequence: StandardKey.Find
+        enabled: !window.modalOpen
+        onActivated: window.view.find()
     }
 
-    AboutDialog {
-        id: about
-        version: window.appMenu.version
+    // The alert and the About box are made the first time they are needed, not with the window.
+    Loader {
+        id: alertLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: ErrorAlert {
+            report: window.view.errorAlert
+        }
+    }
+
+    Loader {
+        id: aboutLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: AboutDialog {
+            version: window.appMenu.version
+        }
+    }
+
+    Connections {
+        target: window.view.errorAlert
+        function onTextChanged() {
+            if (window.view.errorAlert.text !== "")
+                alertLoader.active = true
+        }
+    }
+
+    Loader {
+        id: syncLoader
+        anchors.fill: parent
+        active: false
+        sourceComponent: SyncDialog {
+            sync: window.sync
+        }
     }
 
     Connections {
         target: window.appMenu
-        function onAboutRequested() { about.open() }
+        function onAboutRequested() {
+            aboutLoader.active = true
+            aboutLoader.item.open()
+        }
+        function onSyncRequested() {
+            syncLoader.active = true
+            syncLoader.item.open()
+        }
     }
 }

@@ -1,6 +1,7 @@
 #include "window/AppDelegate.h"
 
 #include "menu/AppMenu.h"
+#include "menu/LoginItem.h"
 #include "AppSettings.h"
 #include "window/FrameAutosave.h"
 #include "window/MainWindow.h"
@@ -10,17 +11,28 @@
 #include "window/WindowState.h"
 #include "language/NoteTranslator.h"
 #include "platform/Desktop.h"
+#include "reminders/NotificationService.h"
+#include "reminders/Reminders.h"
+#include "Storage/DataFileWatcher.h"
+#include "platform/GraphicsChoice.h"
+#include "tray/StatusNotifierItem.h"
+#include "tray/TrayMenu.h"
+#include "sync/SyncController.h"
 
-#include <QApplication>
+#include <QDBusConnection>
 #include <QGuiApplication>
+#include <QImage>
 #include <QLocale>
-#include <QMenu>
 #include <QQmlEngine>
+#include <QQuickStyle>
 #include <QScreen>
 
 namespace {
 
 const QString frameKey = QStringLiteral("PlumletMain");
+// The tray menu: show the note, a separator, quit.
+constexpr int showEntry = 0;
+constexpr int quitEntry = 2;
 
 QStringList preferredLanguages()
 {
@@ -46,6 +58,7 @@ AppDelegate::~AppDelegate()
     m_window.reset();
     m_engine.reset();
     m_menu.reset();
+    m_sync.reset();
 }
 
 bool AppDelegate::launch()
@@ -56,22 +69,42 @@ bool AppDelegate::launch()
     m_store = std::make_unique<TodoStore>();
     m_language = std::make_unique<NoteLanguage>(*m_settings, preferredLanguages);
     m_view = std::make_unique<NoteView>(*m_store, *m_state, *m_language);
+    m_sync = std::make_unique<SyncController>(*m_store);
     connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
     connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);
+    // Changes from other processes show without any action; the store ignores its own.
+    m_watcher = std::make_unique<DataFileWatcher>(m_store->fileURL());
+    connect(m_watcher.get(), &DataFileWatcher::changed, m_store.get(), &TodoStore::refresh);
+    m_notifications = std::make_unique<NotificationService>();
+    m_reminders = std::make_unique<Reminders>(*m_store, *m_language, *m_settings, *m_notifications);
+    connect(m_reminders.get(), &Reminders::openRequested, this, [this](const QUuid &id) {
+        showWindow();
+        m_view->open(id);
+    });
+    connect(m_reminders.get(), &Reminders::showRequested, this, &AppDelegate::showWindow);
 
+    GraphicsChoice::apply();
+    // Every view imports the Basic style by name, so it compiles ahead of time; the same
+    // style at run time keeps anything that asks for the platform's style in step.
+    QQuickStyle::setStyle(QStringLiteral("Basic"));
     // Without a compositor an alpha channel only shows black behind the note.
     QQuickWindow::setDefaultAlphaBuffer(Desktop::translucentWindows());
     m_engine = std::make_unique<QQmlEngine>();
     // Every text, C++ and QML alike, is worded by this translator from here on.
     new NoteTranslator(*m_language, m_engine.get());
     // The menu bar is part of the window's QML; it follows the language by itself.
-    m_menu = std::make_unique<AppMenu>(*m_language);
+    // A preview must not make the user's own tuvelle start at login.
+    if (!preview)
+        m_login = std::make_unique<LoginItem>();
+    m_menu = std::make_unique<AppMenu>(*m_language, m_login.get());
     connect(m_menu.get(), &AppMenu::showWindowRequested, this, &AppDelegate::showWindow);
     connect(m_menu.get(), &AppMenu::newNoteRequested, this, &AppDelegate::newNote);
     connect(m_menu.get(), &AppMenu::homeRequested, this, &AppDelegate::home);
     connect(m_menu.get(), &AppMenu::historyRequested, this, &AppDelegate::history);
-    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu));
+    connect(m_menu.get(), &AppMenu::undoRequested, m_view->undoBanner(), &UndoBannerModel::undo);
+    m_menu->setReminders(m_reminders.get());
+    m_window.reset(MainWindow::load(*m_engine, *m_view, *m_menu, *m_sync));
     if (!m_window)
         return false;
     m_menu->setWindow(m_window.get());
@@ -81,8 +114,8 @@ bool AppDelegate::launch()
     if (!preview)
         m_frame = std::make_unique<FrameAutosave>(*m_window, *m_settings, frameKey);
     m_state->attachWindow(m_window.get());
-    buildTray();
-    connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
+    connect(m_window.get(), &QQuickWindow::frameSwapped, this, &AppDelegate::afterFirstFrame,
+            Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     showWindow();
     return true;
 }
@@ -99,6 +132,7 @@ void AppDelegate::showWindow()
     // A window shown again may have been re-created by the platform: put it back on
     // every workspace and at its level.
     m_state->attachWindow(m_window.get());
+    m_view->windowShown();
 }
 
 void AppDelegate::newNote()
@@ -130,28 +164,38 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
     return QObject::eventFilter(watched, event);
 }
 
+void AppDelegate::afterFirstFrame()
+{
+    if (auto *desktop = m_engine->singletonInstance<Desktop *>(qmlTypeId("Plumlet", 1, 0, "Desktop")))
+        desktop->followPortal();
+    buildTray();
+    m_reminders->check();
+    emit firstFrameShown();
+}
+
 void AppDelegate::buildTray()
 {
-    if (!QSystemTrayIcon::isSystemTrayAvailable())
+    // Outside a desktop session there is no bus to ask, and connecting would try to launch one.
+    if (!qEnvironmentVariableIsSet("DBUS_SESSION_BUS_ADDRESS"))
         return;
-    m_trayMenu = std::make_unique<QMenu>();
-    m_tray = std::make_unique<QSystemTrayIcon>(QIcon(QStringLiteral(":/brand/brand.png")));
-    m_tray->setContextMenu(m_trayMenu.get());
-    connect(m_tray.get(), &QSystemTrayIcon::activated, this, [this](QSystemTrayIcon::ActivationReason reason) {
-        if (reason == QSystemTrayIcon::Trigger || reason == QSystemTrayIcon::DoubleClick)
+    m_trayMenu = std::make_unique<TrayMenu>();
+    m_tray = std::make_unique<StatusNotifierItem>(QStringLiteral("tuvelle"), QImage(QStringLiteral(":/brand/brand.png")),
+                                                  *m_trayMenu, QDBusConnection::sessionBus());
+    connect(m_tray.get(), &StatusNotifierItem::activated, this, &AppDelegate::showWindow);
+    connect(m_trayMenu.get(), &TrayMenu::triggered, this, [this](int index) {
+        if (index == showEntry)
             showWindow();
+        else if (index == quitEntry)
+            QCoreApplication::quit();
     });
+    connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
     retitleTray();
     m_tray->show();
 }
 
 void AppDelegate::retitleTray()
 {
-    if (!m_tray)
-        return;
-    m_tray->setToolTip(QStringLiteral("tuvelle"));
-    m_trayMenu->clear();
-    m_trayMenu->addAction(tr("显示便签窗口"), this, &AppDelegate::showWindow);
-    m_trayMenu->addSeparator();
-    m_trayMenu->addAction(tr("退出 tuvelle"), qApp, &QCoreApplication::quit);
+    static_assert(showEntry == 0 && quitEntry == 2);
+    m_trayMenu->setLabels({tr("显示便签窗口"), QString(),
+                           tr("退出 tuvelle")});
 }

@@ -3,12 +3,13 @@
 #include "menu/AppMenu.h"
 #include "board/NoteView.h"
 #include "look/SymbolImageProvider.h"
+#include "sync/SyncController.h"
 
 #include <QQmlComponent>
 
 namespace MainWindow {
 
-QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu)
+QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncController &sync)
 {
     // The Plumlet module is built into the program, under the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
@@ -20,7 +21,8 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu)
         return nullptr;
     }
     QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)},
-                                                         {QStringLiteral("appMenu"), QVariant::fromValue(&appMenu)}});
+                                                         {QStringLiteral("appMenu"), QVariant::fromValue(&appMenu)},
+                                                         {QStringLiteral("sync"), QVariant::fromValue(&sync)}});
     auto *window = qobject_cast<QQuickWindow *>(root);
     if (!window) {
         delete root;

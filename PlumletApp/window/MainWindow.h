@@ -5,12 +5,13 @@
 
 class AppMenu;
 class NoteView;
+class SyncController;
 
 namespace MainWindow {
 
 // Loads the window's QML over the view-model; nullptr (with the engine's warnings) when
 // it cannot be built. The engine already has its NoteTranslator, which the views word
 // their texts through.
-QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu);
+QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncController &sync);
 
 } // namespace MainWindow

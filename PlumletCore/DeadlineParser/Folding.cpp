@@ -28,12 +28,29 @@ char16_t ordinaryForm(UChar32 character)
     return 0;
 }
 
+// A character folding leaves as it is wherever it stands: not upper case, not a mark, no
+// decomposition, nothing it would compose with. CJK ideographs and Hangul syllables (which
+// decompose and compose back) are known by their blocks, the rest asked of ICU.
+bool keptByFolding(char16_t unit)
+{
+    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3))
+        return true;
+    if (U16_IS_SURROGATE(unit) || ordinaryForm(unit))
+        return false;
+    UErrorCode status = U_ZERO_ERROR;
+    const icu::Normalizer2 *decompose = icu::Normalizer2::getNFDInstance(status);
+    const icu::Normalizer2 *compose = icu::Normalizer2::getNFCInstance(status);
+    return U_SUCCESS(status) && decompose->isInert(unit) && compose->isInert(unit)
+           && !u_hasBinaryProperty(unit, UCHAR_CHANGES_WHEN_LOWERCASED) && u_charType(unit) != U_NON_SPACING_MARK;
+}
+
 } // namespace
 
 QString fold(const QString &text)
 {
-    // Most keystrokes are plain ASCII, where folding is only lower-casing.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80; }))
+    // Most keystrokes are plain ASCII, where folding is only lower-casing; most others
+    // are ASCII with Chinese, Japanese or Korean, where it is the same.
+    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80 || keptByFolding(c.unicode()); }))
         return text.toLower();
 
     icu::UnicodeString working(reinterpret_cast<const char16_t *>(text.utf16()),

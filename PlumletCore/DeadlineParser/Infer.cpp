@@ -1,4 +1,4 @@
-#include "DeadlineParser.h"
+#include "Infer.h"
 
 #include "CalendarDays.h"
 #include "Folding.h"
@@ -24,18 +24,22 @@ struct Span {
     QString extraMinutes;
 };
 
-std::optional<Span> findSpan(const QString &text)
+std::optional<Span> findSpan(const Screen &text)
 {
-    if (const std::optional<QStringList> groups = durationPrefix().match(text)) {
-        const QStringList &g = *groups;
-        if (!g[4].isEmpty())
-            return Span{g[4], QString(), QStringLiteral("h"), g[5].isEmpty() ? g[6] : g[5]};
-        return Span{g[0], g[1], g[2], g[3]};
+    const auto written = [](const RuleMatch &found) {
+        return Span{found.captured("amount"), found.captured("andAHalf"), found.captured("unit"),
+                    found.captured("extra")};
+    };
+    if (const std::optional<RuleMatch> found = text.find(durationPrefix())) {
+        const QString hours = found->captured("hAmount");
+        if (!hours.isEmpty()) {
+            const QString extra = found->captured("hExtra");
+            return Span{hours, QString(), QStringLiteral("h"), extra.isEmpty() ? found->captured("hMinutes") : extra};
+        }
+        return written(*found);
     }
-    if (const std::optional<QStringList> groups = durationSuffix().match(text)) {
-        const QStringList &g = *groups;
-        return Span{g[0], g[1], g[2], g[3]};
-    }
+    if (const std::optional<RuleMatch> found = text.find(durationSuffix()))
+        return written(*found);
     return std::nullopt;
 }
 
@@ -89,7 +93,7 @@ std::optional<Instant> onNamedDay(int offset, const Clock &clock, Instant today,
 }
 
 std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, Instant now,
-                                 const icu::Calendar &calendar, const QString &text)
+                                 const icu::Calendar &calendar, const Screen &text)
 {
     const std::optional<int> todayNumber = weekday(today, calendar);
     if (!todayNumber)
@@ -97,10 +101,10 @@ std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, 
     // The target counts from 0 (Sunday), the calendar's weekday from 1 (Sunday).
     const int t = target;
     const int w = *todayNumber;
-    const std::optional<QStringList> week = specifiedWeek().match(text);
+    const std::optional<RuleMatch> week = text.find(specifiedWeek());
     int offset = 0;
     if (week) {
-        const QString &word = (*week)[0];
+        const QString word = week->captured("week");
         const int base = word == u"下下" ? 14 : word == u"下" ? 7 : 0;
         // Weeks run Monday to Sunday here: 本周日 is the coming Sunday, not the last one.
         offset = base + (t + 6) % 7 - (w + 5) % 7;
@@ -121,9 +125,13 @@ std::optional<Instant> onWeekday(int target, const Clock &clock, Instant today, 
     return nextWeek ? clock.on(*nextWeek, calendar) : std::nullopt;
 }
 
-std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::Calendar &calendar)
+std::optional<Instant> inferScreened(const Screen &text, Instant now, const icu::Calendar &calendar)
 {
-    if (pastDate().match(text))
+    // Most keystrokes hold nothing any rule could match.
+    if (!text.admitsAny())
+        return std::nullopt;
+
+    if (text.matches(pastDate()))
         return std::nullopt;
 
     if (const std::optional<Span> span = findSpan(text)) {
@@ -141,46 +149,44 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
     if (!today)
         return std::nullopt;
 
-    if (const std::optional<QStringList> iso = isoDate().match(text)) {
-        const std::optional<qint64> month = decimal((*iso)[1]);
-        const std::optional<qint64> day = decimal((*iso)[2]);
+    if (const std::optional<RuleMatch> iso = text.find(isoDate())) {
+        const std::optional<qint64> month = decimal(iso->captured("month"));
+        const std::optional<qint64> day = decimal(iso->captured("day"));
         if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
             return std::nullopt;
-        return monthDay(decimal((*iso)[0]), month, day, clock, now, calendar);
-    }
-
-    if (const std::optional<QStringList> eastern = easternDate().match(text)) {
-        const std::optional<qint64> year = (*eastern)[0].isEmpty() ? std::nullopt : decimal((*eastern)[0]);
-        const std::optional<qint64> month = number((*eastern)[1]);
-        const std::optional<qint64> day = number((*eastern)[2]);
-        if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
-            return std::nullopt;
-        return monthDay(year, month, day, clock, now, calendar);
+        return monthDay(decimal(iso->captured("year")), month, day, clock, now, calendar);
     }
 
     const auto optionalYear = [](const QString &group) {
         return group.isEmpty() ? std::nullopt : decimal(group);
     };
+    if (const std::optional<RuleMatch> eastern = text.find(easternDate())) {
+        const std::optional<qint64> month = number(eastern->captured("month"));
+        const std::optional<qint64> day = number(eastern->captured("day"));
+        if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
+            return std::nullopt;
+        return monthDay(optionalYear(eastern->captured("year")), month, day, clock, now, calendar);
+    }
+
     const auto monthNumber = [](const QString &word) -> std::optional<qint64> {
         const auto found = months().constFind(word);
         if (found == months().constEnd())
             return std::nullopt;
         return *found;
     };
-    if (const std::optional<QStringList> western = monthFirst().match(text))
-        return monthDay(optionalYear((*western)[2]), monthNumber((*western)[0]), decimal((*western)[1]), clock, now,
-                        calendar);
-    if (const std::optional<QStringList> western = dayFirst().match(text))
-        return monthDay(optionalYear((*western)[2]), monthNumber((*western)[1]), decimal((*western)[0]), clock, now,
-                        calendar);
+    for (const Rule *western : {&monthFirst(), &dayFirst()}) {
+        if (const std::optional<RuleMatch> found = text.find(*western))
+            return monthDay(optionalYear(found->captured("year")), monthNumber(found->captured("month")),
+                            decimal(found->captured("day")), clock, now, calendar);
+    }
 
     for (const NamedDay &named : namedDays()) {
-        if (named.rule.match(text))
+        if (text.matches(named.rule))
             return onNamedDay(named.offset, clock, *today, now, calendar);
     }
 
     for (int target = 0; target < int(weekdays().size()); ++target) {
-        if (weekdays()[size_t(target)].match(text))
+        if (text.matches(weekdays()[size_t(target)]))
             return onWeekday(target, clock, *today, now, calendar, text);
     }
 
@@ -197,18 +203,24 @@ std::optional<Instant> inferFolded(const QString &text, Instant now, const icu::
 
 } // namespace
 
-std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar)
+std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar, Screen::Mode mode)
 {
     // No calendar places a NaN or infinite instant; without this a span ("in 2 hours")
     // would answer one.
     if (!std::isfinite(secondsSince1970(now)))
         return std::nullopt;
     try {
-        return inferFolded(fold(text), now, calendar);
+        const QString folded = fold(text);
+        return inferScreened(Screen(folded, mode), now, calendar);
     } catch (const MatchAborted &) {
         // The engine gave up on this text; no deadline is better than a guessed one.
         return std::nullopt;
     }
+}
+
+std::optional<Instant> infer(const QString &text, Instant now, const icu::Calendar &calendar)
+{
+    return infer(text, now, calendar, Screen::Mode::quick);
 }
 
 } // namespace DeadlineParser

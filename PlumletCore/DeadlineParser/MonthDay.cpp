@@ -33,15 +33,15 @@ std::optional<Instant> monthDay(std::optional<qint64> year, std::optional<qint64
     if (!month || !day || *month < 1 || *month > 12 || *day < 1 || *day > 31)
         return std::nullopt;
 
-    const std::unique_ptr<icu::Calendar> working = workingCalendar(calendar);
+    icu::Calendar &working = workingCalendar(calendar);
     qint64 first = 0;
     qint64 last = 0;
     if (year) {
         first = last = *year;
     } else {
         UErrorCode status = U_ZERO_ERROR;
-        working->setTime(toUDate(now), status);
-        first = working->get(UCAL_YEAR, status);
+        working.setTime(toUDate(now), status);
+        first = working.get(UCAL_YEAR, status);
         if (U_FAILURE(status))
             return std::nullopt;
         // Nine years always reach the next 29 February.
@@ -49,7 +49,7 @@ std::optional<Instant> monthDay(std::optional<qint64> year, std::optional<qint64
     }
 
     for (qint64 candidate = first; candidate <= last; ++candidate) {
-        const std::optional<Instant> date = dateOf(candidate, int(*month), int(*day), *working);
+        const std::optional<Instant> date = dateOf(candidate, int(*month), int(*day), working);
         if (!date)
             continue;
         const std::optional<Instant> due = clock.on(*date, calendar);

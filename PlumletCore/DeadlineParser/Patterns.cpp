@@ -11,7 +11,9 @@ namespace {
 // A number in ASCII digits or in Chinese numerals.
 constexpr char16_t number[] = uR"((?:[0-9]{1,6}|[零〇一二两兩三四五六七八九十]{1,3}))";
 
-constexpr char16_t periodWords[] = u"(早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早)";
+// The evening words come last, 今夜 and 今晩 (Japanese 晩) before 夜.
+constexpr char16_t periodWords[] =
+    u"(?<period>早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早|今夜|今晩|저녁|밤|夜)";
 
 constexpr char16_t spanWord[] = u"(?:in|dans|daqui a|em)";
 
@@ -28,14 +30,14 @@ QString pattern(std::initializer_list<QStringView> pieces)
 // Extra minutes after the first amount: "1小时30分钟", "2 hours and 15 minutes".
 QString extraMinutes()
 {
-    return pattern({uR"((?:\s*(?:(?:and|et|e)\s+)?()", number, uR"()\s*(?:)", minuteUnits, u"))?"});
+    return pattern({uR"((?:\s*(?:(?:and|et|e)\s+)?(?<extra>)", number, uR"()\s*(?:)", minuteUnits, u"))?"});
 }
 
 // The amount and its unit, shared by both span forms. "一个半小时" is an hour and a half,
 // so 半 after 个 is captured rather than read as a new amount of its own.
 QString spanCore()
 {
-    return pattern({u"(", number, uR"(|半)\s*(?:(?:个|個)(半)?)?(hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)",
+    return pattern({u"(?<amount>", number, uR"(|半)\s*(?:(?:个|個)(?<andAHalf>半)?)?(?<unit>hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)",
                     minuteUnits, u")", extraMinutes()});
 }
 
@@ -47,7 +49,7 @@ const std::array<NamedDay, 4> &namedDays()
         NamedDay{Rule(u"大后天|大後天"_s), 3},
         NamedDay{Rule(u"后天|後天|明後日|모레|(?<![a-z])(?:day after tomorrow|apres[- ]demain|depois de amanha)(?![a-z])"_s), 2},
         NamedDay{Rule(u"明天|明日|明晚|明早|내일|(?<![a-z])(?:tomorrow|demain|amanha)(?![a-z])"_s), 1},
-        NamedDay{Rule(u"今天|今日|今晚|今早|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
+        NamedDay{Rule(u"今天|今日|今晚|今早|今夜|今晩|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
     };
     return rules;
 }
@@ -89,8 +91,8 @@ const Rule &durationPrefix()
 {
     // "2h" is a span only after a standalone "in"/"dans"/"em": "check-in 14h" is a clock time.
     static const Rule rule(pattern({uR"((?<![a-z]))", spanWord, uR"(\s+)", spanCore(), u"(?![a-z0-9])|(?<!\\S)",
-                                    spanWord, uR"(\s+([0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?()", number,
-                                    uR"()\s*(?:)", minuteUnits, uR"()|([0-9]{1,2}))?(?![a-z0-9]))"}));
+                                    spanWord, uR"(\s+(?<hAmount>[0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?(?<hExtra>)", number,
+                                    uR"()\s*(?:)", minuteUnits, uR"()|(?<hMinutes>[0-9]{1,2}))?(?![a-z0-9]))"}));
     return rule;
 }
 
@@ -107,7 +109,7 @@ const Rule &easternClock()
     // The numeral right after 周/星期/礼拜 is the weekday (周五十点 is Friday at ten).
     static const Rule rule(pattern(
         {uR"((?<![0-9.])(?:)", periodWords,
-         uR"(\s*)?((?:[0-9]{1,6}|(?:(?<!周|週|星期|礼拜|禮拜)|(?![一二三四五六]))[零〇一二两兩三四五六七八九十]{1,3}))\s*(?:点钟|點鐘|点|點|時(?!間)|时(?!间)|시(?!간))(?!水|子|建议|意见|理由|要求|原则|想法)\s*(?:(半|반|一刻|三刻)|()",
+         uR"(\s*)?(?<hour>(?:[0-9]{1,6}|(?:(?<!周|週|星期|礼拜|禮拜)|(?![一二三四五六]))[零〇一二两兩三四五六七八九十]{1,3}))\s*(?:点钟|點鐘|点|點|時(?!間)|时(?!间)|시(?!간))(?!水|子|建议|意见|理由|要求|原则|想法)\s*(?:(?<fraction>半|반|一刻|三刻)|(?<minute>)",
          number, uR"()(?:\s*[分분])?)?)"}));
     return rule;
 }
@@ -115,32 +117,32 @@ const Rule &easternClock()
 const Rule &colonClock()
 {
     static const Rule rule(pattern({uR"((?<![0-9:.])(?:)", periodWords,
-                                    uR"(\s*)?([0-9]+):([0-9]+)(?:\s*(a\.m\.|p\.m\.|am|pm)(?![a-z]))?)"}));
+                                    uR"(\s*)?(?<hour>[0-9]+):(?<minute>[0-9]+)(?:\s*(?<marker>a\.m\.|p\.m\.|am|pm)(?![a-z]))?)"}));
     return rule;
 }
 
 const Rule &westernClock()
 {
-    static const Rule rule(uR"((?<![0-9.])([0-9]+)\s*(a\.m\.|p\.m\.|am|pm|h)([0-9]*)(?![a-z0-9]))"_s);
+    static const Rule rule(uR"((?<![0-9.])(?<hour>[0-9]+)\s*(?<marker>a\.m\.|p\.m\.|am|pm|h)(?<trailing>[0-9]*)(?![a-z0-9]))"_s);
     return rule;
 }
 
 const Rule &introducedClock()
 {
     static const Rule rule(
-        uR"((?<![a-z])(?:(?:at|by)\s+([0-9]{1,2})(?![a-z0-9:.])|(?:a|as)\s+([0-9]{1,2})\s+(?:heures?|horas?)(?![a-z])))"_s);
+        uR"((?<![a-z])(?:(?:at|by)\s+(?<atHour>[0-9]{1,2})(?![a-z0-9:.])|(?:a|as)\s+(?<heuresHour>[0-9]{1,2})\s+(?:heures?|horas?)(?![a-z])))"_s);
     return rule;
 }
 
 const Rule &isoDate()
 {
-    static const Rule rule(uR"((?<![0-9])([0-9]{4})-([0-9]{1,2})-([0-9]{1,2})(?![0-9]))"_s);
+    static const Rule rule(uR"((?<![0-9])(?<year>[0-9]{4})-(?<month>[0-9]{1,2})-(?<day>[0-9]{1,2})(?![0-9]))"_s);
     return rule;
 }
 
 const Rule &easternDate()
 {
-    static const Rule rule(pattern({uR"((?:([0-9]{4})\s*[年년]\s*)?()", number, uR"()\s*[月월]\s*()", number,
+    static const Rule rule(pattern({uR"((?:(?<year>[0-9]{4})\s*[年년]\s*)?(?<month>)", number, uR"()\s*[月월]\s*(?<day>)", number,
                                     uR"()(?:\s*[日号號일])?)"}));
     return rule;
 }
@@ -148,21 +150,50 @@ const Rule &easternDate()
 const Rule &monthFirst()
 {
     static const Rule rule(pattern({u"(?<![a-z])", monthName(),
-                                    uR"(\s+([0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])(?:,?\s+([0-9]{4})(?![0-9]))?)"}));
+                                    uR"(\s+(?<day>[0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])(?:,?\s+(?<year>[0-9]{4})(?![0-9]))?)"}));
     return rule;
 }
 
 const Rule &dayFirst()
 {
-    static const Rule rule(pattern({uR"((?<![0-9])([0-9]{1,2})(?:st|nd|rd|th|er)?\s+(?:de\s+)?)", monthName(),
-                                    uR"((?![a-z])(?:\s+(?:de\s+)?([0-9]{4})(?![0-9]))?)"}));
+    static const Rule rule(pattern({uR"((?<![0-9])(?<day>[0-9]{1,2})(?:st|nd|rd|th|er)?\s+(?:de\s+)?)", monthName(),
+                                    uR"((?![a-z])(?:\s+(?:de\s+)?(?<year>[0-9]{4})(?![0-9]))?)"}));
     return rule;
 }
 
 const Rule &specifiedWeek()
 {
-    static const Rule rule(u"(下下|下|本|这|這)(?:个|個)?(?:周|週|星期|礼拜|禮拜)[一二三四五六日天]"_s);
+    static const Rule rule(u"(?<week>下下|下|本|这|這)(?:个|個)?(?:周|週|星期|礼拜|禮拜)[一二三四五六日天]"_s);
     return rule;
+}
+
+const Rule &morning()
+{
+    static const Rule rule(u"上午"_s);
+    return rule;
+}
+
+const Rule &afternoon()
+{
+    static const Rule rule(u"下午"_s);
+    return rule;
+}
+
+const QList<const Rule *> &everyRule()
+{
+    static const QList<const Rule *> rules = [] {
+        QList<const Rule *> all;
+        for (const NamedDay &named : namedDays())
+            all.append(&named.rule);
+        for (const Rule &weekday : weekdays())
+            all.append(&weekday);
+        for (const Rule *rule : {&pastDate(), &durationPrefix(), &durationSuffix(), &easternClock(), &colonClock(),
+                                 &westernClock(), &introducedClock(), &isoDate(), &easternDate(), &monthFirst(),
+                                 &dayFirst(), &specifiedWeek(), &morning(), &afternoon()})
+            all.append(rule);
+        return all;
+    }();
+    return rules;
 }
 
 } // namespace DeadlineParser

@@ -16,8 +16,13 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
     const qint64 h = *hour;
     const qint64 m = *minute;
     // Twelve at night is midnight, the end of the evening's day, not noon.
-    if ((period == u"晚上" || period == u"今晚" || period == u"明晚") && h == 12)
+    const bool night = evening().contains(period);
+    if ((period == u"晚上" || period == u"今晚" || period == u"明晚" || night) && h == 12)
         return m == 0 ? Clock::at(24, 0) : Clock::invalid();
+    // The Korean and Japanese evening and night words (저녁, 밤, 夜…) move 4 to 11 o'clock
+    // into the evening; the small hours stay as written (밤 2시 is 02:00).
+    if (night && h >= 4 && h <= 11)
+        return Clock::at(h + 12, m);
     if (am().contains(period) || pm().contains(period)) {
         if (h < 1 || h > 12)
             return Clock::invalid();
@@ -36,11 +41,11 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
 // places is not one o'clock.
 bool meansALittle(const QString &text, const RuleMatch &match)
 {
-    const QStringList &groups = match.captures;
-    if (!groups[0].isEmpty() || groups[1] != u"一" || !groups[2].isEmpty() || !groups[3].isEmpty())
+    if (!match.captured("period").isEmpty() || match.captured("hour") != u"一"
+        || !match.captured("fraction").isEmpty() || !match.captured("minute").isEmpty())
         return false;
-    const qsizetype hourStart = match.groupStarts[1];
-    const qsizetype hourEnd = match.groupEnds[1];
+    const qsizetype hourStart = match.capturedStart("hour");
+    const qsizetype hourEnd = match.capturedEnd("hour");
     const QString mark = text.mid(hourEnd, match.end - hourEnd).trimmed();
     if (mark != u"点" && mark != u"點")
         return false;
@@ -50,16 +55,16 @@ bool meansALittle(const QString &text, const RuleMatch &match)
     return afterMark < text.size() && (text[afterMark] == u'点' || text[afterMark] == u'點');
 }
 
-std::optional<Clock> readEastern(const QString &text)
+std::optional<Clock> readEastern(const Screen &text)
 {
     qsizetype from = 0;
-    while (const std::optional<RuleMatch> found = easternClock().find(text, from)) {
-        if (meansALittle(text, *found)) {
+    while (const std::optional<RuleMatch> found = text.find(easternClock(), from)) {
+        if (meansALittle(text.text(), *found)) {
             from = found->end;
             continue;
         }
-        const QStringList &groups = found->captures;
-        const QString &fraction = groups[2];
+        const QString fraction = found->captured("fraction");
+        const QString minutes = found->captured("minute");
         std::optional<qint64> minute = 0;
         if (fraction == u"半" || fraction == u"반")
             minute = 30;
@@ -67,44 +72,46 @@ std::optional<Clock> readEastern(const QString &text)
             minute = 15;
         else if (fraction == u"三刻")
             minute = 45;
-        else if (!groups[3].isEmpty())
-            minute = number(groups[3]);
-        return resolve(number(groups[1]), minute, groups[0]);
+        else if (!minutes.isEmpty())
+            minute = number(minutes);
+        return resolve(number(found->captured("hour")), minute, found->captured("period"));
     }
     return std::nullopt;
 }
 
-std::optional<Clock> readColon(const QString &text)
+std::optional<Clock> readColon(const Screen &text)
 {
-    const std::optional<QStringList> groups = colonClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = text.find(colonClock());
+    if (!found)
         return std::nullopt;
-    const QString &before = (*groups)[0];
-    const QString &after = (*groups)[3];
+    const QString before = found->captured("period");
+    const QString after = found->captured("marker");
     if (!before.isEmpty() && !after.isEmpty())
         return Clock::invalid();
-    return resolve(decimal((*groups)[1]), decimal((*groups)[2]), before.isEmpty() ? after : before);
+    return resolve(decimal(found->captured("hour")), decimal(found->captured("minute")),
+                   before.isEmpty() ? after : before);
 }
 
-std::optional<Clock> readWestern(const QString &text)
+std::optional<Clock> readWestern(const Screen &text)
 {
-    const std::optional<QStringList> groups = westernClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = text.find(westernClock());
+    if (!found)
         return std::nullopt;
-    const QString &marker = (*groups)[1];
-    const QString &trailing = (*groups)[2];
+    const QString marker = found->captured("marker");
+    const QString trailing = found->captured("trailing");
     // Only "h" may carry minutes: "15h30", never "5pm30".
     if (marker != u"h" && !trailing.isEmpty())
         return Clock::invalid();
-    return resolve(decimal((*groups)[0]), trailing.isEmpty() ? 0 : decimal(trailing), marker);
+    return resolve(decimal(found->captured("hour")), trailing.isEmpty() ? 0 : decimal(trailing), marker);
 }
 
-std::optional<Clock> readIntroduced(const QString &text)
+std::optional<Clock> readIntroduced(const Screen &text)
 {
-    const std::optional<QStringList> groups = introducedClock().match(text);
-    if (!groups)
+    const std::optional<RuleMatch> found = text.find(introducedClock());
+    if (!found)
         return std::nullopt;
-    const std::optional<qint64> hour = decimal((*groups)[0].isEmpty() ? (*groups)[1] : (*groups)[0]);
+    const QString afterAt = found->captured("atHour");
+    const std::optional<qint64> hour = decimal(afterAt.isEmpty() ? found->captured("heuresHour") : afterAt);
     if (!hour)
         return Clock::invalid();
     return resolve(hour, 0, QString());
@@ -112,19 +119,24 @@ std::optional<Clock> readIntroduced(const QString &text)
 
 } // namespace
 
-Clock readClock(const QString &text)
+Clock readClock(const Screen &text)
 {
     for (const auto reader : {readEastern, readColon, readWestern, readIntroduced}) {
         if (const std::optional<Clock> clock = reader(text))
             return *clock;
     }
-    const bool morning = text.contains(u"上午");
-    const bool afternoon = text.contains(u"下午");
-    if (morning && !afternoon)
+    const bool inTheMorning = text.matches(morning());
+    const bool inTheAfternoon = text.matches(afternoon());
+    if (inTheMorning && !inTheAfternoon)
         return Clock::at(12, 0);
-    if (afternoon && !morning)
+    if (inTheAfternoon && !inTheMorning)
         return Clock::at(18, 0);
     return Clock::unspecified();
+}
+
+Clock readClock(const QString &text)
+{
+    return readClock(Screen(text));
 }
 
 } // namespace DeadlineParser

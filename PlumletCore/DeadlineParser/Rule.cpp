@@ -105,6 +105,33 @@ QString Rule::pattern() const
     return QString(reinterpret_cast<const QChar *>(source.getBuffer()), source.length());
 }
 
+qsizetype Rule::groupIndex(const char *name) const
+{
+    UErrorCode status = U_ZERO_ERROR;
+    const int32_t number = regex->groupNumberFromName(name, -1, status);
+    if (U_FAILURE(status)) {
+        std::fprintf(stderr, "PlumletCore/DeadlineParser: no group named %s in: %s\n", name,
+                     pattern().toUtf8().constData());
+        std::abort();
+    }
+    return number - 1;
+}
+
+QString RuleMatch::captured(const char *name) const
+{
+    return captures[rule->groupIndex(name)];
+}
+
+qsizetype RuleMatch::capturedStart(const char *name) const
+{
+    return groupStarts[rule->groupIndex(name)];
+}
+
+qsizetype RuleMatch::capturedEnd(const char *name) const
+{
+    return groupEnds[rule->groupIndex(name)];
+}
+
 std::optional<QStringList> Rule::match(const QString &text) const
 {
     std::optional<RuleMatch> found = find(text);
@@ -127,6 +154,7 @@ std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from) const
         return std::nullopt;
 
     RuleMatch result;
+    result.rule = this;
     result.start = matcher.start(status);
     result.end = matcher.end(status);
     const int32_t groups = matcher.groupCount();

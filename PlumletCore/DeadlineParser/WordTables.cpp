@@ -38,6 +38,12 @@ const QSet<QString> &pm()
     return table;
 }
 
+const QSet<QString> &evening()
+{
+    static const QSet<QString> table{u"今夜"_s, u"今晩"_s, u"저녁"_s, u"밤"_s, u"夜"_s};
+    return table;
+}
+
 const QHash<QString, int> &months()
 {
     static const QHash<QString, int> table = [] {
@@ -64,7 +70,7 @@ const QString &monthName()
         QStringList words = months().keys();
         // QString's operator< compares UTF-16 units, which for these ASCII words is code-point order.
         std::sort(words.begin(), words.end());
-        return u'(' + words.join(u'|') + u')';
+        return u"(?<month>"_s + words.join(u'|') + u')';
     }();
     return fragment;
 }

@@ -19,10 +19,15 @@ const QSet<QString> &hourUnits();
 const QSet<QString> &am();
 const QSet<QString> &pm();
 
+// Evening and night words that are neither: they move 4 to 11 o'clock into the evening
+// and leave the small hours as written (밤 2시 is 02:00, 夜9時 21:00).
+const QSet<QString> &evening();
+
 // English, French and Portuguese month words to month numbers 1 … 12.
 const QHash<QString, int> &months();
 
-// "(" + every month word in code-point order joined by "|" + ")": one capture group.
+// "(?<month>" + every month word in code-point order joined by "|" + ")": one capture
+// group named month.
 const QString &monthName();
 
 } // namespace DeadlineParser

@@ -37,10 +37,16 @@ const char *NoteLanguage::errorKey(const std::exception &error)
 
 NoteLanguage::NoteLanguage(QSettings &defaults, std::function<QStringList()> preferredLanguages,
                            QObject *parent)
-    : QObject(parent), m_defaults(defaults), m_preferredLanguages(std::move(preferredLanguages))
+    : QObject(parent), m_defaults(&defaults), m_preferredLanguages(std::move(preferredLanguages))
 {
-    m_selection = Language::fromRawValue(m_defaults.value(settingsKey).toString())
+    m_selection = Language::fromRawValue(m_defaults->value(settingsKey).toString())
                       .value_or(LanguageChoice::system);
+}
+
+NoteLanguage::NoteLanguage(LanguageChoice selection, std::function<QStringList()> preferredLanguages,
+                           QObject *parent)
+    : QObject(parent), m_preferredLanguages(std::move(preferredLanguages)), m_selection(selection)
+{
 }
 
 LanguageChoice NoteLanguage::selection() const
@@ -52,7 +58,8 @@ void NoteLanguage::setSelection(LanguageChoice selection)
 {
     emit willChange();
     m_selection = selection;
-    m_defaults.setValue(settingsKey, Language::rawValue(selection));
+    if (m_defaults)
+        m_defaults->setValue(settingsKey, Language::rawValue(selection));
     emit changed();
 }
 

@@ -24,9 +24,14 @@ public:
     // platform's own list.
     NoteLanguage(QSettings &defaults, std::function<QStringList()> preferredLanguages,
                  QObject *parent = nullptr);
+    // A language chosen for this process alone: the selection lives in memory and no change
+    // to it is ever stored.
+    NoteLanguage(LanguageChoice selection, std::function<QStringList()> preferredLanguages,
+                 QObject *parent = nullptr);
 
     LanguageChoice selection() const;
-    // Stores the choice under "language" on every assignment, the same value included.
+    // Stores the choice under "language" on every assignment, the same value included (in
+    // memory only for a language chosen for this process).
     void setSelection(LanguageChoice selection);
     QString selectionRawValue() const;
     // Text that is no raw value changes nothing.
@@ -60,7 +65,7 @@ signals:
 private:
     QStringList preferredLanguages() const;
 
-    QSettings &m_defaults;
+    QSettings *m_defaults = nullptr; // none: the selection is not stored
     std::function<QStringList()> m_preferredLanguages;
     LanguageChoice m_selection = LanguageChoice::system;
 };

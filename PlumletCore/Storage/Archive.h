@@ -36,4 +36,6 @@ struct Archive {
 
 // The tasks as a JSON array of the file's own task objects.
 QByteArray encodeTasks(const QList<TodoItem> &tasks);
+// One task as a JSON object of the file's own form.
+QByteArray encodeTask(const TodoItem &task);
 

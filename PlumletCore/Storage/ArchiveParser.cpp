@@ -4,6 +4,7 @@
 
 #include "Storage/RapidJson.h"
 #include "Storage/StorageError.h"
+#include "Storage/LoneSurrogates.h"
 #include "Storage/Utf8.h"
 #include "Uuid.h"
 
@@ -409,9 +410,13 @@ ParsedArchive parseArchive(const QByteArray &bytes)
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         throw StorageError::read(QStringLiteral("not valid JSON at byte %1: a NUL byte").arg(nul));
 
-    Handler handler(bytes.size() / bytesPerTask);
+    // RapidJSON refuses a lone high surrogate and turns a lone low one into bytes that read as
+    // three U+FFFD: both become one U+FFFD instead, as one would in the app's own texts.
+    const QByteArray json = LoneSurrogates::replaceEscapes(bytes);
+
+    Handler handler(json.size() / bytesPerTask);
     rapidjson::Reader reader;
-    rapidjson::StringStream stream(bytes.constData());
+    rapidjson::StringStream stream(json.constData());
     // Iterative parsing keeps the stack flat however deeply a hostile file nests; numbers
     // come as text to RawNumber, which reads every instant back exactly as it was written.
     constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;

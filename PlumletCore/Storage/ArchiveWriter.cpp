@@ -21,9 +21,10 @@ struct TaskLayout {
     std::string_view taskClose;     // line break, indentation of a task, "}"
 };
 
-// The list under the archive's "items" key, and a list on its own.
+// The list under the archive's "items" key, a list on its own, and one task on its own.
 constexpr TaskLayout inArchive{"[\n    ", ",\n    ", "\n  ]", "{\n      ", ",\n      ", "\n    }"};
 constexpr TaskLayout standalone{"[\n  ", ",\n  ", "\n]", "{\n    ", ",\n    ", "\n  }"};
+constexpr TaskLayout single{"", "", "", "{\n  ", ",\n  ", "\n}"};
 
 // Roughly what one indented task takes, and one board order entry, so the output rarely grows.
 constexpr qsizetype bytesPerTask = 220;
@@ -127,6 +128,13 @@ QByteArray encodeTasks(const QList<TodoItem> &tasks)
 {
     JsonOutput out(tasks.size() * bytesPerTask + 16);
     writeTasks(out, tasks, standalone);
+    return out.take();
+}
+
+QByteArray encodeTask(const TodoItem &task)
+{
+    JsonOutput out(bytesPerTask);
+    writeTask(out, task, single);
     return out.take();
 }
 

@@ -75,15 +75,18 @@ int syncDirectory(const QByteArray &directory)
     return ::fsync(handle.fd) == 0 ? 0 : errno;
 }
 
-// Writes `bytes` to a new temporary file, makes them durable and renames the file over
-// `target`. On failure the temporary file is gone and `target` untouched.
-void replace(const QString &path, const QByteArray &target, const QByteArray &bytes, std::optional<mode_t> mode)
+// A new data file is private to the user: tasks are personal.
+constexpr mode_t newFileMode = 0600;
+
+// Writes `bytes` to a new temporary file with the given mode, makes them durable and renames
+// the file over `target`. On failure the temporary file is gone and `target` untouched.
+void replace(const QString &path, const QByteArray &target, const QByteArray &bytes, mode_t mode)
 {
     QByteArray temporary;
     Descriptor file;
     for (int attempt = 0; file.fd < 0; ++attempt) {
         temporary = temporaryName(target);
-        file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        file.fd = ::open(temporary.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, newFileMode);
         if (file.fd < 0 && (errno != EEXIST || attempt == 100))
             fail(path, errno);
     }
@@ -91,7 +94,8 @@ void replace(const QString &path, const QByteArray &target, const QByteArray &by
         ::unlink(temporary.constData());
         fail(path, error);
     };
-    if (mode && ::fchmod(file.fd, *mode) != 0)
+    // Set outright: the umask may have narrowed it, and an existing file keeps its own.
+    if (::fchmod(file.fd, mode) != 0)
         discard(errno);
     if (const int error = writeAll(file.fd, bytes))
         discard(error);
@@ -150,9 +154,9 @@ void write(const QString &path, const QByteArray &bytes)
     removeLeftovers(info);
 
     // Held open so that the old contents can still be put back after the rename.
-    const Descriptor previous{::open(target.constData(), O_RDONLY | O_CLOEXEC)};
+    const Descriptor previous{::open(target.constData(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY)};
     const bool hadFile = previous.fd >= 0 || errno != ENOENT;
-    std::optional<mode_t> mode;
+    mode_t mode = newFileMode;
     struct stat status {};
     if (previous.fd >= 0 && ::fstat(previous.fd, &status) == 0)
         mode = status.st_mode & 07777;

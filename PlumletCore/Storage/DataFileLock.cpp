@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -16,6 +17,53 @@ namespace {
 // window frozen when something else holds the lock.
 constexpr int waitMilliseconds = 8000;
 
+QString lockPathFor(const QString &dataFilePath)
+{
+    return dataFilePath + QStringLiteral(".lock");
+}
+
+QString notRegular(const QString &lockPath, mode_t mode)
+{
+    if (S_ISLNK(mode))
+        return QStringLiteral("%1 is a symbolic link, and the lock never follows one: remove it").arg(lockPath);
+    return QStringLiteral("%1 is not a regular file: remove it").arg(lockPath);
+}
+
+// The lock file, opened without following a link and without blocking on a FIFO. A new one
+// is private to the user whatever the umask; one that exists keeps its mode.
+int openLockFile(const QString &lockPath)
+{
+    const QByteArray native = QFile::encodeName(lockPath);
+    constexpr int flags = O_RDWR | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY;
+    for (;;) {
+        int fd = ::open(native.constData(), flags | O_CREAT | O_EXCL, 0600);
+        if (fd >= 0) {
+            if (::fchmod(fd, 0600) == 0)
+                return fd;
+            const int error = errno;
+            ::close(fd);
+            throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(error)));
+        }
+        if (errno == EEXIST)
+            fd = ::open(native.constData(), flags);
+        if (fd >= 0) {
+            struct stat status {};
+            if (::fstat(fd, &status) == 0 && S_ISREG(status.st_mode))
+                return fd;
+            const int error = errno;
+            ::close(fd);
+            throw StorageError::write(status.st_mode ? notRegular(lockPath, status.st_mode)
+                                                     : QStringLiteral("%1: %2").arg(lockPath, qt_error_string(error)));
+        }
+        // Removed between the two opens: make it afresh.
+        if (errno == ENOENT)
+            continue;
+        if (errno == ELOOP)
+            throw StorageError::write(notRegular(lockPath, S_IFLNK));
+        throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(errno)));
+    }
+}
+
 } // namespace
 
 // A kernel lock rather than QLockFile: QLockFile syncs its lock file to disk on every change,
@@ -23,10 +71,8 @@ constexpr int waitMilliseconds = 8000;
 // owner is still alive. The lock file itself stays in place and is never written.
 DataFileLock::DataFileLock(const QString &dataFilePath)
 {
-    const QString lockPath = dataFilePath + QStringLiteral(".lock");
-    m_fd = ::open(QFile::encodeName(lockPath).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (m_fd < 0)
-        throw StorageError::write(QStringLiteral("%1: %2").arg(lockPath, qt_error_string(errno)));
+    const QString lockPath = lockPathFor(dataFilePath);
+    m_fd = openLockFile(lockPath);
 
     QElapsedTimer waited;
     waited.start();
@@ -53,4 +99,12 @@ DataFileLock::~DataFileLock()
     // Closing the descriptor releases the lock.
     if (m_fd >= 0)
         ::close(m_fd);
+}
+
+void DataFileLock::checkPlace(const QString &dataFilePath)
+{
+    const QString lockPath = lockPathFor(dataFilePath);
+    struct stat status {};
+    if (::lstat(QFile::encodeName(lockPath).constData(), &status) == 0 && !S_ISREG(status.st_mode))
+        throw StorageError::read(notRegular(lockPath, status.st_mode));
 }

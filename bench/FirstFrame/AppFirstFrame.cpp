@@ -1,7 +1,7 @@
 #include "window/AppDelegate.h"
 #include "FirstFrameReport.h"
 
-#include <QApplication>
+#include <QGuiApplication>
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(PlumletPlugin)
@@ -9,8 +9,8 @@ Q_IMPORT_QML_PLUGIN(PlumletPlugin)
 // tuvelle's own start-up, ending at its first frame.
 int main(int argc, char *argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setQuitOnLastWindowClosed(false);
+    QGuiApplication app(argc, argv);
+    QGuiApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
     if (!delegate.launch())
         return 1;

@@ -1,39 +1,22 @@
-#include "TodoStore.h"
+#include "SampleTasks.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
-#include <QTemporaryDir>
 #include <benchmark/benchmark.h>
 
 // Time from starting a process to its first frame on screen, and its resident memory at
-// that moment: tuvelle over a file of 1,000 tasks beside a bare Qt Quick window.
+// that moment: tuvelle over files of 1,000 and 10,000 tasks (Latin, Chinese and Korean
+// texts) beside a bare Qt Quick window that shows Latin and CJK text too. Run with
+// --benchmark_enable_random_interleaving=true so a change in the machine's load falls on
+// every program alike.
 namespace {
-
-QTemporaryDir &dataDirectory()
-{
-    static QTemporaryDir dir;
-    static const bool filled = [] {
-        TodoStore store(dir.path());
-        for (int i = 0; i < 1000; ++i) {
-            const std::optional<Instant> due = i % 3 ? std::optional<Instant>(currentInstant() + Seconds(3600.0 * i))
-                                                     : std::nullopt;
-            const TodoItem item = store.add(QStringLiteral("task number %1 with some words").arg(i),
-                                            i % 7 ? TodoPriority::normal : TodoPriority::high, due);
-            if (i % 4 == 0)
-                store.setCompleted(item.id, true);
-        }
-        return true;
-    }();
-    Q_UNUSED(filled);
-    return dir;
-}
 
 void firstFrame(benchmark::State &state, const char *program)
 {
     const QString path = QCoreApplication::applicationDirPath() + QLatin1Char('/') + QLatin1String(program);
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert(QStringLiteral("PLUMLET_DATA_DIR"), dataDirectory().path());
+    environment.insert(QStringLiteral("PLUMLET_DATA_DIR"), sampleDataDirectory(int(state.range(0))));
     if (!environment.contains(QStringLiteral("QT_QPA_PLATFORM")))
         environment.insert(QStringLiteral("QT_QPA_PLATFORM"),
                            environment.contains(QStringLiteral("DISPLAY")) ? QStringLiteral("xcb")
@@ -57,18 +40,23 @@ void firstFrame(benchmark::State &state, const char *program)
         }
         state.SetIterationTime(seconds);
         const QList<QByteArray> fields = line.trimmed().split(' ');
-        rssKb = fields.value(1).toDouble();
+        rssKb += fields.value(1).toDouble();
         cpuMs += fields.value(3).toDouble();
     }
-    state.counters["rss_MB"] = rssKb / 1024;
+    state.counters["rss_MB"] = benchmark::Counter(rssKb / 1024, benchmark::Counter::kAvgIterations);
     // Processor time is what the program itself spends; wall time also counts other load.
     state.counters["cpu_ms"] = benchmark::Counter(cpuMs, benchmark::Counter::kAvgIterations);
 }
 
+void startUp(benchmark::internal::Benchmark *bench)
+{
+    bench->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(1)->Repetitions(15)->ReportAggregatesOnly(true);
+}
+
 } // namespace
 
-BENCHMARK_CAPTURE(firstFrame, bare_quick_window, "BareFirstFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
-BENCHMARK_CAPTURE(firstFrame, tuvelle_1000_tasks, "AppFirstFrame")->UseManualTime()->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK_CAPTURE(firstFrame, bare_quick_window, "BareFirstFrame")->Arg(0)->Apply(startUp);
+BENCHMARK_CAPTURE(firstFrame, tuvelle, "AppFirstFrame")->Arg(1000)->Arg(10000)->Apply(startUp);
 
 int main(int argc, char **argv)
 {

@@ -29,9 +29,11 @@ namespace {
 constexpr qint64 longestLockWaitMs = 3000;
 
 // The data file, and the lock file beside it (which may stay: it holds no data).
+// The data file, its lock and the folder of its daily copies: what belongs beside the data.
 bool isDataOrLock(const QString &name)
 {
-    return name == QLatin1String("todos.json") || name == QLatin1String("todos.json.lock");
+    return name == QLatin1String("todos.json") || name == QLatin1String("todos.json.lock")
+        || name == QLatin1String("backups");
 }
 
 struct Journal {

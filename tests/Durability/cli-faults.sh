@@ -15,7 +15,8 @@ fail() { echo "FAIL: $*"; exit 1; }
 "$cli" add first >/dev/null
 "$cli" add second >/dev/null
 passed=0
-# op, which call of it fails (the first read of the file is the one at start-up), errno
+# op, which call of it fails (the first read of the file is the one at start-up, one call
+# for the whole file), errno
 while read -r op nth error; do
   cp "$work/data/todos.json" "$work/before"
   names=$(ls -A "$work/data")
@@ -35,7 +36,7 @@ mkdir 1 EIO
 lockopen 1 EIO
 flock 1 ENOLCK
 openread 2 EIO
-read 3 EIO
+read 2 EIO
 opentemp 1 ENOSPC
 write 1 ENOSPC
 filesync 1 EIO

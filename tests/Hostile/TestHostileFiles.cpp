@@ -1,8 +1,12 @@
 // Data files and data directories that no version of the app writes: each gives a clear
 // error or a sound reading, never a crash; a file that can't be read is never written; and
 // nothing is ever written outside the data directory.
+#include "CliRun.h"
 #include "FileOracle.h"
+#include "Storage/DataFile.h"
+#include "Storage/DataFileLock.h"
 #include "TodoStore.h"
+#include "TreeSnapshot.h"
 
 #include <QDir>
 #include <QFile>
@@ -188,11 +192,171 @@ private slots:
         QCOMPARE(reopened.items().first().text, text);
     }
 
+    // Things that stand where the data file or its folder belongs and aren't a file to read:
+    // each command reports the read error at once, naming it, and leaves everything as it
+    // was. tuvelle-cli runs as a child under a deadline, so a FIFO that blocks the open or a
+    // device that never ends fails the test rather than hanging it.
+    void notAFile_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a FIFO") << "fifo" << "not a regular file";
+        QTest::newRow("a link to /dev/zero") << "/dev/zero" << "not a regular file";
+        QTest::newRow("a link to /dev/urandom") << "/dev/urandom" << "not a regular file";
+        QTest::newRow("a folder") << "folder" << "not a regular file";
+        QTest::newRow("a dangling link") << "dangling" << "which doesn't exist";
+        QTest::newRow("a dangling link into a missing folder") << "dangling deep" << "which doesn't exist";
+        QTest::newRow("a link to itself") << "loop" << qt_error_string(ELOOP);
+        QTest::newRow("a regular file in place of the data folder") << "file as folder" << qt_error_string(ENOTDIR);
+    }
+
+    void notAFile()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, reason);
+        QTemporaryDir root;
+        QString directory = root.filePath(QStringLiteral("data"));
+        QVERIFY(QDir().mkpath(directory));
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("synced"))));
+        const QString dataFile = directory + QStringLiteral("/todos.json");
+        const QByteArray native = QFile::encodeName(dataFile);
+        if (kind == QLatin1String("fifo")) {
+            QCOMPARE(::mkfifo(native.constData(), 0600), 0);
+        } else if (kind.startsWith(u'/')) {
+            QVERIFY(QFile::link(kind, dataFile));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir().mkpath(dataFile));
+        } else if (kind == QLatin1String("dangling")) {
+            QVERIFY(QFile::link(root.filePath(QStringLiteral("synced/todos.json")), dataFile));
+        } else if (kind == QLatin1String("dangling deep")) {
+            QVERIFY(QFile::link(root.filePath(QStringLiteral("gone/todos.json")), dataFile));
+        } else if (kind == QLatin1String("loop")) {
+            QVERIFY(QFile::link(dataFile, dataFile));
+        } else {
+            QFile file(root.filePath(QStringLiteral("plain")));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write("not a folder");
+            directory = file.fileName() + QStringLiteral("/data");
+        }
+        const QStringList before = treeOf(root.path());
+        QProcessEnvironment environment;
+        environment.insert(QStringLiteral("PLUMLET_DATA_DIR"), directory);
+
+        const CliRun list = runCli({QStringLiteral("list")}, {}, environment);
+        QVERIFY2(list.finished, "list never finished");
+        QCOMPARE(list.exitCode, 1);
+        QVERIFY2(list.err.contains(reason.toUtf8()), list.err.constData());
+        // The error names the file, or for a link the place it leads to.
+        const QString named = kind == QLatin1String("file as folder") ? directory + QStringLiteral("/todos.json")
+                                                                      : DataFile::resolvedPath(dataFile);
+        QVERIFY2(list.err.contains(named.toUtf8()), list.err.constData());
+
+        const CliRun add = runCli({QStringLiteral("add"), QStringLiteral("hello")}, {}, environment);
+        QVERIFY2(add.finished, "add never finished");
+        QCOMPARE(add.exitCode, 1);
+        QVERIFY2(add.err.contains(reason.toUtf8()), add.err.constData());
+        QCOMPARE(treeOf(root.path()), before);
+    }
+
+    // Something planted where the lock file belongs is never followed, created through or
+    // locked: before the store loads it is its load issue, after that the change's error.
+    void lockPlace_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("afterLoad");
+        for (const bool afterLoad : {false, true}) {
+            const char *when = afterLoad ? "after loading" : "before loading";
+            QTest::addRow("a link to a missing file, %s", when) << "missing" << afterLoad;
+            QTest::addRow("a link to an existing file, %s", when) << "existing" << afterLoad;
+            QTest::addRow("a FIFO, %s", when) << "fifo" << afterLoad;
+            QTest::addRow("a folder, %s", when) << "folder" << afterLoad;
+        }
+    }
+
+    void lockPlace()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, afterLoad);
+        QTemporaryDir root;
+        const QString directory = root.filePath(QStringLiteral("data"));
+        const QByteArray original = fileWithTask("1");
+        {
+            QVERIFY(QDir().mkpath(directory));
+            QFile file(directory + QStringLiteral("/todos.json"));
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(original);
+        }
+        const QString lockPath = directory + QStringLiteral("/todos.json.lock");
+        const QString elsewhere = root.filePath(QStringLiteral("elsewhere"));
+        const auto plant = [&] {
+            if (kind == QLatin1String("missing")) {
+                QVERIFY(QFile::link(elsewhere, lockPath));
+            } else if (kind == QLatin1String("existing")) {
+                QFile other(elsewhere);
+                QVERIFY(other.open(QIODevice::WriteOnly));
+                other.write("someone's file");
+                other.close();
+                QVERIFY(QFile::link(elsewhere, lockPath));
+            } else if (kind == QLatin1String("fifo")) {
+                QCOMPARE(::mkfifo(QFile::encodeName(lockPath).constData(), 0600), 0);
+            } else {
+                QVERIFY(QDir().mkpath(lockPath));
+            }
+        };
+        if (!afterLoad)
+            plant();
+        TodoStore store(directory);
+        if (afterLoad) {
+            QVERIFY(!store.loadIssue());
+            plant();
+        }
+        const QStringList before = treeOf(root.path());
+
+        if (!afterLoad) {
+            QVERIFY(store.loadIssue());
+            QCOMPARE(store.loadIssue()->kind(), StorageError::Case::read);
+            QVERIFY2(store.loadIssue()->payload().contains(lockPath), qPrintable(store.loadIssue()->payload()));
+        }
+        try {
+            store.add(QStringLiteral("x"), TodoPriority::low, std::nullopt);
+            QFAIL("the change went through a planted lock");
+        } catch (const StorageError &error) {
+            QCOMPARE(error.kind(), afterLoad ? StorageError::Case::write : StorageError::Case::read);
+            QVERIFY2(error.payload().contains(lockPath), qPrintable(error.payload()));
+        }
+        QCOMPARE(treeOf(root.path()), before);
+        QCOMPARE(contentsOf(directory + QStringLiteral("/todos.json")), original);
+        QCOMPARE(store.items().size(), afterLoad ? 1 : 0);
+    }
+
+    // Qt can't carry bytes that aren't UTF-8 through a path and back: such a data folder is
+    // refused by name, and no folder of a similar name appears instead.
+    void dataDirectoryNotUtf8()
+    {
+        QTemporaryDir root;
+        qputenv("PLUMLET_DATA_DIR", QFile::encodeName(root.path()) + "/tasks-\xff\xfe");
+        {
+            TodoStore store;
+            QVERIFY(store.loadIssue());
+            QCOMPARE(store.loadIssue()->kind(), StorageError::Case::read);
+            QVERIFY2(store.loadIssue()->payload().contains(QLatin1String("PLUMLET_DATA_DIR")),
+                     qPrintable(store.loadIssue()->payload()));
+            QVERIFY_THROWS_EXCEPTION(StorageError, store.add(QStringLiteral("x"), TodoPriority::low, std::nullopt));
+        }
+        for (const QStringList &command : {QStringList{QStringLiteral("list")}, {QStringLiteral("add"), QStringLiteral("hello")}}) {
+            const CliRun run = runCli(command);
+            QVERIFY(run.finished);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("PLUMLET_DATA_DIR"), run.err.constData());
+        }
+        QCOMPARE(treeOf(root.path()), QStringList());
+    }
+
     void dataDirectory_data()
     {
         QTest::addColumn<QString>("kind");
         QTest::addColumn<int>("outcome");
-        QTest::newRow("a regular file") << "file" << 2;
+        QTest::newRow("a regular file") << "file" << 1;
         QTest::newRow("a directory nobody may enter") << "no access" << 1;
         QTest::newRow("a directory nobody may write") << "read only" << 2;
         QTest::newRow("a dangling symbolic link") << "dangling" << 2;

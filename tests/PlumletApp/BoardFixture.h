@@ -11,16 +11,21 @@
 #include <QQmlEngine>
 #include <QSettings>
 #include <QTemporaryDir>
+#include <functional>
 #include <memory>
+
+// Given the fixture's temporary folder, prepares the data folder the store is to use (it may
+// plant odd things there first) and gives its path.
+using DataFolderSetup = std::function<QString(const QString &)>;
 
 // A board over a fresh data directory and fresh settings, in the language asked for;
 // `preferred` stands for the system's languages and may change under a running board.
 // Its texts are worded by the translator a window over `engine` uses too.
 struct BoardFixture {
-    explicit BoardFixture(const QString &language = QStringLiteral("zh-Hans"))
+    explicit BoardFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
         : settings(dir.filePath(QStringLiteral("settings.ini")), QSettings::IniFormat),
           state(settings),
-          store(dir.path()),
+          store(setup ? setup(dir.path()) : dir.path()),
           preferred{language},
           lang(settings, [this] { return preferred; }),
           translator(lang, &engine),

@@ -2,6 +2,7 @@
 
 #include "menu/AppMenu.h"
 #include "BoardFixture.h"
+#include "sync/SyncController.h"
 #include "window/MainWindow.h"
 
 #include <QQmlEngine>
@@ -13,13 +14,14 @@
 // The real window over a fresh board, wired to its menu bar as the app wires them, shown
 // and focused, so key presses go where a user's would.
 struct WindowFixture : BoardFixture {
-    explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"))
-        : BoardFixture(language), menu(lang)
+    explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
+        : BoardFixture(language, setup), menu(lang), sync(store)
     {
         QObject::connect(&menu, &AppMenu::newNoteRequested, &view, &NoteView::newNote);
         QObject::connect(&menu, &AppMenu::homeRequested, &view, &NoteView::home);
         QObject::connect(&menu, &AppMenu::historyRequested, &view, &NoteView::history);
-        window.reset(MainWindow::load(engine, view, menu));
+        QObject::connect(&menu, &AppMenu::undoRequested, view.undoBanner(), &UndoBannerModel::undo);
+        window.reset(MainWindow::load(engine, view, menu, sync));
         if (!window)
             return;
         menu.setWindow(window.get());
@@ -75,5 +77,6 @@ struct WindowFixture : BoardFixture {
     }
 
     AppMenu menu;
+    SyncController sync;
     std::unique_ptr<QQuickWindow> window;
 };

@@ -114,10 +114,10 @@ private slots:
         QTest::newRow("unreadable file, stored Portuguese")
             << QStringList{"done", "A1B2"} << "pt" << english << true << 1 << ""
             << "tuvelle-cli: Não foi possível ler as tarefas. O arquivo original foi preservado. (";
-        QTest::newRow("unknown language") << QStringList{"--lang", "de", "list"} << "" << english << false << 1 << ""
+        QTest::newRow("unknown language") << QStringList{"--lang", "de", "list"} << "" << english << false << 2 << ""
                                           << "tuvelle-cli: 'de' is not a language: give one of "
                                              "system|zh-Hans|ko|en|ja|pt|fr\n";
-        QTest::newRow("language missing") << QStringList{"--lang"} << "" << english << false << 1 << ""
+        QTest::newRow("language missing") << QStringList{"--lang"} << "" << english << false << 2 << ""
                                           << "tuvelle-cli: --lang needs a language: system|zh-Hans|ko|en|ja|pt|fr\n";
     }
 
@@ -145,9 +145,44 @@ private slots:
             QCOMPARE(result.out, QString());
         else
             QVERIFY2(result.out.contains(out), qPrintable(result.out));
-        // A full line compares exactly; a storage failure is followed by its file and reason.
-        QVERIFY2(err.isEmpty() || err.endsWith(u'\n') ? result.err == err : result.err.startsWith(err) && result.err.contains("todos.json"),
-                 qPrintable(result.err));
+        // A full line compares exactly, and a usage mistake is followed by the usage; a storage
+        // failure is followed by its file and reason.
+        const QString firstLine = result.err.left(result.err.indexOf(u'\n') + 1);
+        const QString rest = result.err.mid(firstLine.size());
+        if (err.isEmpty())
+            QCOMPARE(result.err, err);
+        else if (err.endsWith(u'\n'))
+            QVERIFY2(firstLine == err && (exitCode == 2 ? rest.startsWith("usage: tuvelle-cli ") : rest.isEmpty()),
+                     qPrintable(result.err));
+        else
+            QVERIFY2(result.err.startsWith(err) && result.err.contains("todos.json"), qPrintable(result.err));
+    }
+
+    // The choice lives in memory: a run killed while it works leaves no file anywhere.
+    void langOptionWritesNothing()
+    {
+        QTemporaryDir temporary;
+        QVERIFY(temporary.isValid());
+        QProcess process;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert(QStringLiteral("PLUMLET_DATA_DIR"), dataDir());
+        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), configDir());
+        environment.insert(QStringLiteral("TMPDIR"), temporary.path());
+        process.setProcessEnvironment(environment);
+        process.start(QStringLiteral(TUVELLE_CLI), {"--lang", "fr", "parse", "--jsonl"});
+        QVERIFY(process.waitForStarted());
+        // One answer proves the run is past choosing its language.
+        process.write("{\"text\": \"demain\"}\n");
+        QVERIFY(process.waitForReadyRead(30000));
+        QVERIFY(process.readAll().startsWith("{\"text\""));
+        const auto leftovers = [&] {
+            return QDir(temporary.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot)
+                 + QDir(configDir()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot);
+        };
+        QCOMPARE(leftovers(), QStringList());
+        process.kill();
+        QVERIFY(process.waitForFinished());
+        QCOMPARE(leftovers(), QStringList());
     }
 
     void langOptionLeavesTheStoredChoiceAlone()

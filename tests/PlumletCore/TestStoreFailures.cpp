@@ -131,7 +131,6 @@ private slots:
     void writeFailures_data()
     {
         QTest::addColumn<QString>("how");
-        QTest::newRow("data directory below a regular file") << "directory";
         QTest::newRow("read-only data directory") << "permissions";
         QTest::newRow("file size limit reached while writing") << "size";
     }
@@ -139,15 +138,10 @@ private slots:
     void writeFailures()
     {
         QFETCH(QString, how);
-        QString directory = m_directories.fresh();
-        if (how == "directory") {
-            QVERIFY(writeBytes(directory, "a file, not a folder"));
-            directory += "/inner";
-        }
+        const QString directory = m_directories.fresh();
         TodoStore store(directory, tickingClock());
         QVERIFY(!store.loadIssue());
-        if (how != "directory")
-            store.add(QString(400, u'x'), TodoPriority::normal, std::nullopt);
+        store.add(QString(400, u'x'), TodoPriority::normal, std::nullopt);
         const QList<TodoItem> items = store.items();
         const QByteArray bytes = bytesOf(store.fileURL());
 
@@ -177,6 +171,21 @@ private slots:
         // No temporary file is left behind.
         for (const QString &name : leftovers)
             QVERIFY2(name == "todos.json" || name == "todos.json.lock", qPrintable(name));
+    }
+
+    // A regular file where a folder of the data path belongs is no missing file: the store
+    // reports the read error at once and writes nothing.
+    void dataDirectoryBelowARegularFile()
+    {
+        const QString file = m_directories.fresh();
+        QVERIFY(writeBytes(file, "a file, not a folder"));
+        TodoStore store(file + "/inner", tickingClock());
+        QVERIFY(store.loadIssue());
+        QCOMPARE(store.loadIssue()->kind(), StorageError::Case::read);
+        QCOMPARE(failureOf([&] { store.add(QStringLiteral("more"), TodoPriority::high, std::nullopt); }),
+                 StorageError::Case::read);
+        QVERIFY(store.items().isEmpty());
+        QCOMPARE(bytesOf(file), QByteArray("a file, not a folder"));
     }
 
     void lockOfDeadWriterIsTakenOver()

@@ -1,7 +1,8 @@
 // Any text, any `now`, a few time zones: the recogniser answers an instant or nothing,
-// never a crash or undefined behaviour. The first byte picks the zone, the second how the
-// rest is read, the next eight give `now`.
-#include "DeadlineParser/DeadlineParser.h"
+// never a crash or undefined behaviour, and the same whether its quick screen skips
+// patterns or every pattern runs. The first byte picks the zone, the second how the rest
+// is read, the next eight give `now`.
+#include "DeadlineParser/Infer.h"
 #include "DeadlineParser/UserCalendar.h"
 
 #include <QString>
@@ -64,8 +65,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const uint8_t mode = data[1];
     const Instant now = nowFrom(data + 2, mode & 1);
     const QString text = textFrom(data + 10, size - 10, mode & 2);
-    const std::optional<Instant> deadline = DeadlineParser::infer(text, now, calendarFor(data[0]));
+    const icu::Calendar &calendar = calendarFor(data[0]);
+    const std::optional<Instant> deadline = DeadlineParser::infer(text, now, calendar);
     if (deadline && !std::isfinite(secondsSince1970(*deadline)))
+        std::abort();
+    if (deadline != DeadlineParser::infer(text, now, calendar, DeadlineParser::Screen::Mode::everyRule))
         std::abort();
     return 0;
 }

@@ -32,7 +32,7 @@ Grid {
             color: NoteColor.secondary
         }
 
-        Text {
+        ReadText {
             anchors.verticalCenter: parent.verticalCenter
             text: Wording.date(line.createdAt, false)
             color: NoteColor.secondary

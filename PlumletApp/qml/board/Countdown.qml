@@ -26,7 +26,7 @@ Row {
         color: countdown.tint
     }
 
-    Text {
+    ReadText {
         anchors.verticalCenter: parent.verticalCenter
         text: Wording.deadline(countdown.dueAt, countdown.now)
         color: countdown.tint

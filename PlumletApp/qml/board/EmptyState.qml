@@ -28,7 +28,7 @@ Item {
             }
         }
 
-        Text {
+        ReadText {
             width: parent.width
             horizontalAlignment: Text.AlignHCenter
             text: empty.text

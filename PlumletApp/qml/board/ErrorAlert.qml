@@ -28,7 +28,7 @@ Dialog {
     contentItem: Column {
         spacing: 12
 
-        Text {
+        ReadText {
             width: alert.availableWidth
             text: qsTr("未能保存")
             color: NoteColor.ink
@@ -37,7 +37,7 @@ Dialog {
             wrapMode: Text.Wrap
         }
 
-        Text {
+        ReadText {
             width: alert.availableWidth
             text: alert.report.text
             color: NoteColor.secondary

@@ -4,7 +4,7 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// All / Open / Done for the history.
+// All / Open / Done for the history, and clearing the done ones.
 Item {
     id: bar
 
@@ -32,12 +32,16 @@ Item {
                 rightPadding: 10
                 topPadding: 0
                 bottomPadding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr(modelData.key)
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
                 onClicked: bar.view.navigation.filter = modelData.value
+
+                FocusRing {
+                    cornerRadius: filter.height / 2
+                }
 
                 contentItem: Text {
                     text: filter.text
@@ -56,6 +60,10 @@ Item {
 
         Item {
             Layout.fillWidth: true
+        }
+
+        ClearDoneButton {
+            view: bar.view
         }
     }
 }

@@ -18,14 +18,14 @@ Column {
         columnSpacing: 10
         rowSpacing: 4
 
-        Text {
+        ReadText {
             id: created
             text: qsTr("创建") + " " + Wording.date(line.createdAt, false)
             color: NoteColor.secondary
             font.pixelSize: 11
         }
 
-        Text {
+        ReadText {
             id: due
             text: qsTr("截止") + " "
                   + (line.hasDue ? Wording.date(line.dueAt, true) : qsTr("未设置"))
@@ -34,7 +34,7 @@ Column {
         }
     }
 
-    Text {
+    ReadText {
         text: qsTr("完成") + "  "
               + (line.completed ? Wording.date(line.completedAt, true) : qsTr("未完成"))
         color: line.completed ? NoteColor.accent : NoteColor.secondary

@@ -8,6 +8,8 @@ ColumnLayout {
     id: lists
 
     required property NoteView view
+    required property SyncController sync
+    signal syncDialogRequested()
     readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
@@ -18,6 +20,7 @@ ColumnLayout {
     }
 
     LoadIssueLine {
+        objectName: "loadIssueLine"
         Layout.fillWidth: true
         visible: lists.view.loadIssue !== ""
         text: lists.view.loadIssue
@@ -26,6 +29,13 @@ ColumnLayout {
     SectionTitle {
         Layout.fillWidth: true
         view: lists.view
+    }
+
+    SyncStatusLine {
+        Layout.fillWidth: true
+        visible: lists.onBoard && text !== ""
+        sync: lists.sync
+        onOpenRequested: lists.syncDialogRequested()
     }
 
     QuickAdd {
@@ -40,10 +50,26 @@ ColumnLayout {
         view: lists.view
     }
 
+    SearchField {
+        Layout.fillWidth: true
+        visible: !lists.onBoard
+        view: lists.view
+    }
+
     TaskList {
+        id: taskList
         Layout.fillWidth: true
         Layout.fillHeight: true
         view: lists.view
+    }
+
+    // The history has no field to type in: its list takes the keys.
+    Connections {
+        target: lists.view.navigation
+        function onTabChanged() {
+            if (!lists.onBoard)
+                taskList.takeFocus()
+        }
     }
 
     UndoBanner {

@@ -2,7 +2,7 @@ import QtQuick
 import Plumlet
 
 // Why the data file could not be used; shown on both tabs while the store refuses changes.
-Text {
+ReadText {
     leftPadding: 22
     rightPadding: 22
     topPadding: 8

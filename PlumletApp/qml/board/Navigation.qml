@@ -31,6 +31,7 @@ Item {
             Button {
                 id: tab
                 required property var modelData
+                objectName: "tab-" + modelData.key
                 readonly property bool current: navigation.view.navigation.tab === modelData.value
                 readonly property color tint: current ? NoteColor.ink : NoteColor.secondary
 
@@ -38,12 +39,16 @@ Item {
                 Layout.preferredWidth: 1
                 implicitHeight: 29
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr(modelData.key)
                 Accessible.name: text
                 Accessible.checkable: true
                 Accessible.checked: current
                 onClicked: navigation.view.navigation.tab = modelData.value
+
+                FocusRing {
+                    cornerRadius: tab.height / 2
+                }
 
                 contentItem: Item {
                     Row {

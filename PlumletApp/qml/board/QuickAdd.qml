@@ -3,7 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// The field row in its lens, and under it the recognised deadline while there is one.
+// The field row in its lens, and under it the recognised deadline while there is one. The
+// options button and the hint open the editor on what has been typed so far.
 ColumnLayout {
     id: quick
 
@@ -57,6 +58,7 @@ ColumnLayout {
                 onTextEdited: quick.view.quickAdd.setText(text)
                 onAccepted: quick.view.quickAdd.add()
                 onActiveFocusChanged: quick.view.quickAdd.typing = activeFocus
+                Component.onCompleted: if (quick.view.quickAdd.typing) forceActiveFocus()
 
                 Connections {
                     target: quick.view.quickAdd
@@ -70,10 +72,36 @@ ColumnLayout {
             }
 
             Button {
+                objectName: "quickOptions"
+                implicitWidth: 25
+                implicitHeight: 32
+                padding: 0
+                focusPolicy: Qt.TabFocus
+                hoverEnabled: true
+                ToolTip.visible: hovered
+                ToolTip.delay: 600
+                ToolTip.text: qsTr("设置优先级与截止时间")
+                Accessible.name: qsTr("设置待办选项")
+                onClicked: quick.view.openQuickEditor()
+                background: FocusRing {
+                    cornerRadius: 6
+                }
+                contentItem: Item {
+                    Symbol {
+                        anchors.centerIn: parent
+                        name: "slider.horizontal.3"
+                        size: 14
+                        color: NoteColor.secondary
+                    }
+                }
+            }
+
+            Button {
+                objectName: "quickAdd"
                 implicitWidth: 33
                 implicitHeight: 33
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 hoverEnabled: true
                 ToolTip.visible: hovered
                 ToolTip.delay: 600
@@ -83,6 +111,10 @@ ColumnLayout {
                 background: Rectangle {
                     radius: width / 2
                     color: NoteColor.action
+                    FocusRing {
+                        shown: parent.parent.visualFocus
+                        cornerRadius: parent.radius
+                    }
                 }
                 contentItem: Item {
                     Symbol {
@@ -97,6 +129,7 @@ ColumnLayout {
     }
 
     Button {
+        id: hint
         objectName: "deadlineHint"
         Layout.fillWidth: true
         Layout.leftMargin: 25
@@ -104,14 +137,21 @@ ColumnLayout {
         Layout.bottomMargin: 7
         visible: quick.view.quickAdd.hasDeadline
         padding: 0
-        focusPolicy: Qt.NoFocus
+        focusPolicy: Qt.TabFocus
         hoverEnabled: true
         text: quick.view.quickAdd.hint
         ToolTip.visible: hovered
         ToolTip.delay: 600
         ToolTip.text: qsTr("设置优先级与截止时间")
-        background: null
+        onClicked: quick.view.openQuickEditor()
+        background: Item {
+            FocusRing {
+                width: hintRow.implicitWidth + 4
+                shown: hint.visualFocus
+            }
+        }
         contentItem: Row {
+            id: hintRow
             spacing: 5
 
             Symbol {

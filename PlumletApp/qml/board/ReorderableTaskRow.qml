@@ -21,6 +21,20 @@ Item {
 
     signal moveUp()
     signal moveDown()
+    signal removeRequested()
+    // Where a drag is over this row (y in the row), and when it leaves: the list scrolls
+    // while the pointer is near its edges.
+    signal dragMoved(real y)
+    signal dragLeft()
+
+    // Where the handle was grabbed, in the row: the preview keeps that offset to the pointer.
+    property point grabbedAt
+
+    // The move actions from the keyboard (the Menu key), under the row.
+    function openMenu() {
+        if (frame.reorderable && (frame.canMoveUp || frame.canMoveDown))
+            moveMenu.popup(frame, 0, frame.height)
+    }
 
     implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.implicitHeight : 0)
 
@@ -64,8 +78,21 @@ Item {
                 hoverEnabled: true
                 drag.target: dragItem
                 drag.threshold: 4
-                onPressed: preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
+                onPressed: (mouse) => {
+                    frame.grabbedAt = mapToItem(frame, mouse.x, mouse.y)
+                    preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
+                }
                 onReleased: {
+                    dragItem.x = 0
+                    dragItem.y = 0
+                }
+                // The platform drag runs its own loop until the drop; started from here, not
+                // bound to the gesture, so its end cannot feed back into its start.
+                drag.onActiveChanged: {
+                    if (!drag.active)
+                        return
+                    frame.dragState.start(frame.taskId)
+                    dragItem.Drag.startDrag()
                     dragItem.x = 0
                     dragItem.y = 0
                 }
@@ -78,14 +105,13 @@ Item {
                 id: dragItem
                 width: 1
                 height: 1
-                Drag.active: handleArea.drag.active
-                Drag.dragType: Drag.Automatic
+                Drag.dragType: Drag.None
                 Drag.supportedActions: Qt.MoveAction
                 Drag.proposedAction: Qt.MoveAction
-                Drag.hotSpot.x: preview.width / 2
-                Drag.hotSpot.y: preview.height / 2
+                // The preview stands where the row's trailing end was, under the same point.
+                Drag.hotSpot.x: Math.max(0, Math.min(preview.width, preview.width - (frame.width - frame.grabbedAt.x)))
+                Drag.hotSpot.y: Math.max(0, Math.min(preview.height, frame.grabbedAt.y - (frame.height - preview.height) / 2))
                 Drag.mimeData: ({ [frame.dragState.mimeType]: frame.dragState.payload(frame.taskId) })
-                Drag.onDragStarted: frame.dragState.start(frame.taskId)
             }
         }
     }
@@ -118,12 +144,21 @@ Item {
         enabled: frame.reorderable
         onEntered: (drag) => {
             drag.accepted = frame.dragState.validate(drag.formats)
-            if (drag.accepted)
+            if (drag.accepted) {
                 frame.dragState.update(frame.taskId, drag.y, frame.height)
+                frame.dragMoved(drag.y)
+            }
         }
-        onPositionChanged: (drag) => frame.dragState.update(frame.taskId, drag.y, frame.height)
-        onExited: frame.dragState.exit(frame.taskId)
+        onPositionChanged: (drag) => {
+            frame.dragState.update(frame.taskId, drag.y, frame.height)
+            frame.dragMoved(drag.y)
+        }
+        onExited: {
+            frame.dragState.exit(frame.taskId)
+            frame.dragLeft()
+        }
         onDropped: (drop) => {
+            frame.dragLeft()
             const mime = frame.dragState.mimeType
             const data = drop.formats.indexOf(mime) >= 0 ? drop.getDataAsArrayBuffer(mime) : new ArrayBuffer(0)
             if (frame.dragState.drop(frame.taskId, drop.y, frame.height, drop.formats, data))
@@ -143,18 +178,19 @@ Item {
         color: NoteColor.accent
     }
 
+    // Every row, on either tab, offers Delete; a row that can move offers its moves first.
     TapHandler {
-        enabled: frame.reorderable
         acceptedButtons: Qt.RightButton
-        onTapped: if (frame.canMoveUp || frame.canMoveDown) moveMenu.popup()
+        onTapped: rowMenu.popup()
     }
 
     NoteMenu {
-        id: moveMenu
+        id: rowMenu
+        objectName: "rowMenu"
         Repeater {
             model: [
-                { key: "上移", icon: "arrow.up", available: frame.canMoveUp, up: true },
-                { key: "下移", icon: "arrow.down", available: frame.canMoveDown, up: false },
+                { key: "上移", icon: "arrow.up", available: frame.reorderable && frame.canMoveUp, up: true },
+                { key: "下移", icon: "arrow.down", available: frame.reorderable && frame.canMoveDown, up: false },
             ].filter((action) => action.available)
             delegate: AppMenuItem {
                 required property var modelData
@@ -162,6 +198,11 @@ Item {
                 symbol: modelData.icon
                 onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
             }
+        }
+        AppMenuItem {
+            objectName: "rowDelete"
+            text: qsTr("删除")
+            onTriggered: frame.removeRequested()
         }
     }
 }

@@ -19,7 +19,7 @@ Item {
         anchors.bottomMargin: 10
         spacing: 9
 
-        Text {
+        ReadText {
             Layout.minimumWidth: 0
             Layout.fillWidth: false
             text: qsTr(section.view.navigation.titleKey)
@@ -36,7 +36,7 @@ Item {
             radius: height / 2
             color: NoteColor.faded(NoteColor.ink, 0.065)
 
-            Text {
+            ReadText {
                 id: count
                 anchors.centerIn: parent
                 text: section.view.count

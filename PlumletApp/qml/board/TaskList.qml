@@ -3,11 +3,48 @@ import QtQuick
 import QtQuick.Controls.Basic
 import Plumlet
 
-// The visible tasks, each followed by a separator, or the empty state.
+// The visible tasks, each followed by a separator, or the empty state. The list is one
+// Tab stop: Up and Down choose the current row, Space completes or reopens it, Return opens
+// it in the editor, Alt+Up and Alt+Down move it, the Menu key opens its menu.
 Item {
     id: list
 
     required property NoteView view
+
+    // Gives the keyboard to the list and its current row.
+    function takeFocus() {
+        rows.forceActiveFocus()
+    }
+
+    // Pointer height in the list while a drag is over it, -1 otherwise. Within a row's height
+    // of the top or bottom edge the list scrolls, so rows off screen can be reached.
+    property real dragY: -1
+    readonly property real edge: rows.currentItem ? rows.currentItem.height : 60
+    readonly property int scrollDirection: dragY < 0 ? 0 : dragY < edge ? -1 : dragY > rows.height - edge ? 1 : 0
+
+    Timer {
+        interval: 16
+        repeat: true
+        running: list.scrollDirection !== 0
+        onTriggered: {
+            const top = rows.originY
+            const bottom = rows.originY + Math.max(0, rows.contentHeight - rows.height)
+            rows.contentY = Math.max(top, Math.min(bottom, rows.contentY + list.scrollDirection * 6))
+        }
+    }
+
+    // A row moved by the keyboard stays the current one and stays in view.
+    function moveCurrent(up) {
+        const entry = rows.currentItem
+        if (!entry || !list.view.reorderable)
+            return
+        const target = rows.currentIndex + (up ? -1 : 1)
+        if (target < 0 || target >= rows.count)
+            return
+        up ? list.view.moveUp(entry.task.id) : list.view.moveDown(entry.task.id)
+        rows.currentIndex = target
+        rows.positionViewAtIndex(target, ListView.Contain)
+    }
 
     ListView {
         id: rows
@@ -18,6 +55,39 @@ Item {
         model: list.view.tasks
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        activeFocusOnTab: true
+        keyNavigationEnabled: true
+        // The Delete key takes the current row; undo brings it back.
+        Keys.onDeletePressed: if (currentItem) list.view.remove(currentItem.task.id)
+        highlightFollowsCurrentItem: false
+        Accessible.role: Accessible.List
+        Accessible.name: qsTr(list.view.navigation.titleKey)
+
+        // Entering the list starts at its first row, whatever rows arrived above it meanwhile.
+        onActiveFocusChanged: if (activeFocus && count > 0) currentIndex = 0
+
+        Keys.onPressed: (event) => {
+            const entry = rows.currentItem
+            if (!entry)
+                return
+            if (event.modifiers & Qt.AltModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
+                list.moveCurrent(event.key === Qt.Key_Up)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+                // A completed row leaves the board: the row now in its place becomes current.
+                const index = rows.currentIndex
+                list.view.toggle(entry.task.id)
+                rows.currentIndex = Math.min(index, rows.count - 1)
+                rows.forceActiveFocus()
+                event.accepted = true
+            } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
+                list.view.edit(entry.task.id)
+                event.accepted = true
+            } else if (event.key === Qt.Key_Menu) {
+                entry.openMenu()
+                event.accepted = true
+            }
+        }
         ScrollBar.vertical: ScrollBar {
             policy: ScrollBar.AsNeeded
         }
@@ -38,7 +108,18 @@ Item {
             x: 22
             width: rows.width - 44
 
+            // The current row is the focused element for assistive technologies, named by its text.
+            Accessible.role: Accessible.ListItem
+            Accessible.name: entry.task.text
+            Accessible.focusable: true
+            Accessible.focused: activeFocus
+
+            function openMenu() {
+                reorderFrame.openMenu()
+            }
+
             ReorderableTaskRow {
+                id: reorderFrame
                 width: parent.width
                 reorderable: list.view.reorderable
                 taskId: entry.task.id
@@ -48,11 +129,15 @@ Item {
                 canMoveDown: entry.index + 1 < rows.count
                 onMoveUp: list.view.moveUp(entry.task.id)
                 onMoveDown: list.view.moveDown(entry.task.id)
+                onRemoveRequested: list.view.remove(entry.task.id)
                 // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
                 onHandlePressedChanged: rows.interactive = !handlePressed
+                onDragMoved: (y) => list.dragY = mapToItem(rows, 0, y).y
+                onDragLeft: list.dragY = -1
 
                 TaskRow {
                     width: parent.width
+                    current: rows.activeFocus && entry.ListView.isCurrentItem
                     view: list.view
                     task: entry.task
                     inHistory: !list.view.navigation.onBoard

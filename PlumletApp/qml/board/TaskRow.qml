@@ -10,6 +10,8 @@ Item {
     required property NoteView view
     required property task task
     required property bool inHistory
+    // The list's current row while the list has the keyboard: drawn with the focus ring.
+    property bool current: false
 
     implicitHeight: Math.max(circle.height, content.height) + 26
 
@@ -21,6 +23,8 @@ Item {
         anchors.fill: parent
         radius: 10
         color: hover.hovered ? NoteColor.faded(NoteColor.surface, 0.2) : "transparent"
+        border.width: row.current ? 2 : 0
+        border.color: NoteColor.accent
     }
 
     CompletionButton {
@@ -40,6 +44,10 @@ Item {
         hoverEnabled: true
         cursorShape: Qt.PointingHandCursor
         onClicked: row.view.edit(row.task.id)
+        Accessible.role: Accessible.Button
+        Accessible.name: qsTr("查看和编辑待办")
+        Accessible.description: row.task.text
+        Accessible.onPressAction: row.view.edit(row.task.id)
         ToolTip.visible: containsMouse
         ToolTip.delay: 700
         ToolTip.text: qsTr("查看和编辑待办")
@@ -56,10 +64,12 @@ Item {
             width: parent.width
             height: Math.max(title.height, badge.y + badge.height)
 
-            Text {
+            ReadText {
                 id: title
                 width: parent.width - badge.width - 7
                 text: row.task.text
+                // At the leading edge of the interface whatever the text's own direction.
+                horizontalAlignment: Text.AlignLeft
                 color: row.task.completed ? NoteColor.secondary : NoteColor.ink
                 font.pixelSize: 14
                 font.weight: row.task.priority === Todo.Priority.high ? Font.DemiBold : Font.Medium

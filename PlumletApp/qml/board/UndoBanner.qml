@@ -3,8 +3,8 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// "Task completed" with Undo, under the board's list while the last completion can be
-// taken back.
+// "Task completed" or "Task deleted" with Undo, under the list while the latest completion
+// or deletion can be taken back.
 Item {
     id: banner
 
@@ -37,9 +37,10 @@ Item {
                 color: NoteColor.ink
             }
 
-            Text {
+            ReadText {
                 Layout.fillWidth: true
-                text: qsTr("已完成待办")
+                objectName: "undoMessage"
+                text: Wording.format(qsTr(banner.offer.messageKey), String(banner.offer.count))
                 color: NoteColor.ink
                 font.pixelSize: 12
                 font.weight: Font.Medium
@@ -49,10 +50,12 @@ Item {
             Button {
                 objectName: "undoButton"
                 padding: 0
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 text: qsTr("撤销")
                 onClicked: banner.offer.undo()
-                background: null
+                background: FocusRing {
+                    cornerRadius: 3
+                }
                 contentItem: Text {
                     text: parent.text
                     color: NoteColor.ink

@@ -23,7 +23,7 @@ Item {
             size: 40
         }
 
-        Text {
+        ReadText {
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             text: "tuvelle"

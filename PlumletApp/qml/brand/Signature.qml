@@ -13,7 +13,7 @@ Item {
         anchors.topMargin: 9
         spacing: 3
 
-        Text {
+        ReadText {
             anchors.right: parent.right
             text: "From: mosswick"
             color: NoteColor.faded(NoteColor.secondary, 0.78)
@@ -21,7 +21,7 @@ Item {
             font.family: "monospace"
         }
 
-        Text {
+        ReadText {
             anchors.right: parent.right
             text: "Leave the world a little better."
             color: NoteColor.faded(NoteColor.secondary, 0.78)

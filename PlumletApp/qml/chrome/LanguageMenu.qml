@@ -12,6 +12,7 @@ ToolIcon {
     objectName: "languageButton"
     symbol: "globe"
     tip: qsTr("语言")
+    popupOpen: menuLoader.item?.visible ?? false
     // The menu is made on first use: nothing of it is needed for the first frame.
     onClicked: {
         menuLoader.active = true

@@ -17,7 +17,7 @@ Button {
     topPadding: 0
     bottomPadding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     text: pinned ? qsTr("已置顶") : qsTr("置顶")
     ToolTip.visible: hovered
     ToolTip.delay: 600
@@ -26,6 +26,10 @@ Button {
     Accessible.checkable: true
     Accessible.checked: pinned
     onClicked: view.windowState.pinned = !pinned
+
+    FocusRing {
+        cornerRadius: pin.height / 2
+    }
 
     contentItem: Row {
         spacing: 4

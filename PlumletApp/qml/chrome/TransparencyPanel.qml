@@ -17,18 +17,18 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
-        Text {
+        // Long titles wrap inside the panel instead of pushing the value out of it.
+        ReadText {
+            Layout.fillWidth: true
             text: qsTr("背景透明度")
             color: NoteColor.ink
             font.pixelSize: 13
             font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
         }
 
-        Item {
-            Layout.fillWidth: true
-        }
-
-        Text {
+        ReadText {
+            Layout.alignment: Qt.AlignTop
             text: Wording.percent(panel.shown)
             color: NoteColor.secondary
             font.pixelSize: 13
@@ -80,24 +80,27 @@ ColumnLayout {
     RowLayout {
         Layout.fillWidth: true
 
-        Text {
+        ReadText {
+            Layout.fillWidth: true
+            Layout.preferredWidth: 1
             text: qsTr("不透明")
             color: NoteColor.secondary
             font.pixelSize: 11
+            wrapMode: Text.Wrap
         }
 
-        Item {
+        ReadText {
             Layout.fillWidth: true
-        }
-
-        Text {
+            Layout.preferredWidth: 1
             text: qsTr("通透")
             color: NoteColor.secondary
             font.pixelSize: 11
+            wrapMode: Text.Wrap
+            horizontalAlignment: Text.AlignRight
         }
     }
 
-    Text {
+    ReadText {
         Layout.fillWidth: true
         visible: panel.reduced
         text: qsTr("已开启系统“减少透明度”")

@@ -1,5 +1,6 @@
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Plumlet
 
 // Transparency, language and pin, at the trailing end of the brand bar.
@@ -16,6 +17,7 @@ Row {
         anchors.verticalCenter: parent.verticalCenter
         symbol: "circle.lefthalf.filled"
         tip: qsTr("背景透明度")
+        popupOpen: panelLoader.item?.visible ?? false
         // The panel is made on first use: nothing of it is needed for the first frame.
         onClicked: {
             panelLoader.active = true
@@ -32,12 +34,16 @@ Row {
         Component {
             id: panelComponent
 
+            // 252 wide unless a language's words need more; never wider than the window.
             Popup {
                 id: panel
-                width: 252
+                width: Math.min(Math.max(252, implicitContentWidth + leftPadding + rightPadding),
+                                (T.Overlay.overlay?.width ?? Number.MAX_VALUE) - 2 * margins)
                 y: transparencyButton.height + 6
                 x: Math.min(0, transparencyButton.width - width)
+                margins: 6
                 padding: 16
+                focus: true
                 background: Rectangle {
                     radius: 12
                     color: NoteColor.surface

@@ -21,6 +21,10 @@ Button {
         verticalAlignment: Text.AlignVCenter
     }
 
+    FocusRing {
+        cornerRadius: action.height / 2
+    }
+
     background: Rectangle {
         radius: height / 2
         color: NoteColor.action

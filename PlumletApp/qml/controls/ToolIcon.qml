@@ -9,13 +9,15 @@ Button {
 
     required property string symbol
     property string tip
+    // While the menu or panel this button opens is up, its tooltip would cover it.
+    property bool popupOpen: false
 
     implicitWidth: 32
     implicitHeight: 32
     padding: 0
     hoverEnabled: true
-    focusPolicy: Qt.NoFocus
-    ToolTip.visible: hovered && tip !== ""
+    focusPolicy: Qt.TabFocus
+    ToolTip.visible: hovered && tip !== "" && !popupOpen
     ToolTip.delay: 600
     ToolTip.text: tip
     Accessible.name: tip
@@ -23,6 +25,10 @@ Button {
     background: Lens {
         radius: 17
         interactive: true
+    }
+
+    FocusRing {
+        cornerRadius: 16
     }
 
     contentItem: Item {

@@ -10,13 +10,14 @@ RowLayout {
 
     Layout.fillWidth: true
 
-    Text {
+    ReadText {
         text: row.label
         font.pixelSize: 11
         color: NoteColor.secondary
     }
     Item { Layout.fillWidth: true }
-    Text {
+    ReadText {
+        objectName: row.objectName + "-value"
         text: row.value
         font.pixelSize: 11
         color: NoteColor.secondary

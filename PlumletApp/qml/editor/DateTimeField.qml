@@ -4,9 +4,11 @@ import QtQuick.Controls.Basic
 import QtQuick.Layouts
 import Plumlet
 
-// A small date-and-time field: the pieces in the display language's order, each focusable;
-// Up and Down step the focused piece, digits type it, Left and Right move between pieces,
-// and the stepper beside the field steps the piece that was focused last.
+// A small date-and-time field: the pieces in the display language's order, each a Tab stop;
+// Up and Down step the focused piece, digits fill it and move on once it is full, a letter
+// picks the day period, Left and Right move between pieces, and the stepper beside the
+// field steps the piece that was focused last. Every piece keeps the width of its widest
+// value, so the field and its stepper never shift.
 FocusScope {
     id: field
     required property double value
@@ -18,7 +20,6 @@ FocusScope {
 
     implicitWidth: frame.implicitWidth + stepper.implicitWidth + 6
     implicitHeight: 30
-    activeFocusOnTab: true
 
     DateTimeFieldModel {
         id: fieldModel
@@ -27,12 +28,23 @@ FocusScope {
         onEdited: (seconds) => field.edited(seconds)
     }
 
+    // Moving by arrow or pointer ends the digits typed into a piece; moving on because the
+    // piece is full has ended them already.
     function focusPiece(index) {
         fieldModel.finishTyping()
+        showPiece(index)
+    }
+
+    function showPiece(index) {
         field.current = Math.max(0, Math.min(index, pieces.count - 1))
         const piece = pieces.itemAt(field.current)
-        if (piece)
+        if (piece && !piece.activeFocus)
             piece.forceActiveFocus()
+    }
+
+    FontMetrics {
+        id: metrics
+        font.pixelSize: 13
     }
 
     Rectangle {
@@ -58,33 +70,48 @@ FocusScope {
                     required property int index
                     readonly property var segment: fieldModel.segments[index]
 
+                    readonly property string shown: fieldModel.typingIndex === index && fieldModel.typedYear !== ""
+                                                    ? fieldModel.typedYear : segment.text
+                    objectName: "datePiece-" + index
+
                     Accessible.role: Accessible.SpinBox
                     Accessible.name: field.accessibleName
-                    Accessible.description: segment.text
-                    activeFocusOnTab: false
+                    Accessible.description: shown
+                    activeFocusOnTab: true
 
                     Keys.onUpPressed: field.current = fieldModel.step(index, 1)
                     Keys.onDownPressed: field.current = fieldModel.step(index, -1)
                     Keys.onLeftPressed: field.focusPiece(index - 1)
                     Keys.onRightPressed: field.focusPiece(index + 1)
                     Keys.onPressed: (event) => {
-                        if (event.text.length === 1 && event.text >= "0" && event.text <= "9") {
-                            field.focusPiece(fieldModel.typeDigit(index, Number(event.text)))
-                            event.accepted = true
-                        }
+                        // Only printable characters; Tab, Return and Escape go on to the window.
+                        if (event.text.length !== 1 || event.text.charCodeAt(0) <= 32
+                                || event.modifiers & (Qt.ControlModifier | Qt.AltModifier))
+                            return
+                        if (event.text >= "0" && event.text <= "9")
+                            field.showPiece(fieldModel.typeDigit(index, Number(event.text)))
+                        else
+                            field.showPiece(fieldModel.typeText(index, event.text))
+                        event.accepted = true
                     }
-                    onActiveFocusChanged: if (activeFocus) field.current = index
+                    onActiveFocusChanged: {
+                        if (activeFocus)
+                            field.current = index
+                        else if (fieldModel.typingIndex === index)
+                            fieldModel.finishTyping()
+                    }
 
                     Rectangle {
-                        width: label.implicitWidth + 4
+                        width: Math.max(label.implicitWidth,
+                                        ...piece.segment.samples.map((sample) => metrics.advanceWidth(sample))) + 4
                         height: label.implicitHeight + 2
                         radius: 3
                         color: piece.activeFocus ? NoteColor.accent : "transparent"
                         Text {
                             id: label
                             anchors.centerIn: parent
-                            text: piece.segment.text
-                            font.pixelSize: 13
+                            text: piece.shown
+                            font: metrics.font
                             color: piece.activeFocus ? NoteColor.surface : NoteColor.ink
                         }
                         TapHandler { onTapped: field.focusPiece(piece.index) }
@@ -99,8 +126,6 @@ FocusScope {
             }
         }
     }
-
-    onActiveFocusChanged: if (activeFocus && !pieces.itemAt(current)?.activeFocus) focusPiece(current)
 
     Column {
         id: stepper

@@ -8,15 +8,26 @@ import Plumlet
 FocusScope {
     id: view
     required property TaskEditor editor
+    // A modal box over the editor takes Escape and Ctrl+S for itself.
+    property bool keysBlocked: false
     signal cancelled()
+    signal deleteRequested()
 
     Shortcut {
         sequences: [StandardKey.Cancel]
+        enabled: !view.keysBlocked
         onActivated: view.cancelled()
     }
     Shortcut {
         sequence: "Ctrl+S"
+        enabled: !view.keysBlocked
         onActivated: view.editor.save()
+    }
+    // A combination no text field uses, so it never deletes while the user means to edit.
+    Shortcut {
+        sequence: "Ctrl+Shift+Delete"
+        enabled: !view.editor.isNew
+        onActivated: view.deleteRequested()
     }
 
     ColumnLayout {
@@ -32,7 +43,7 @@ FocusScope {
             AbstractButton {
                 id: back
                 objectName: "editorBack"
-                focusPolicy: Qt.NoFocus
+                focusPolicy: Qt.TabFocus
                 Accessible.name: qsTr("返回")
                 onClicked: view.cancelled()
                 contentItem: Row {
@@ -51,16 +62,20 @@ FocusScope {
                         color: NoteColor.secondary
                     }
                 }
-                background: null
+                background: FocusRing {
+                    cornerRadius: 4
+                }
             }
-            Item { Layout.fillWidth: true }
-            Text {
+            // The title gives way first: Back and Save keep their whole words at any width.
+            ReadText {
+                Layout.fillWidth: true
                 text: qsTr(view.editor.titleKey)
                 font.pixelSize: 16
                 font.weight: Font.DemiBold
                 color: NoteColor.ink
+                horizontalAlignment: Text.AlignHCenter
+                elide: Text.ElideRight
             }
-            Item { Layout.fillWidth: true }
             GlassActionStyle {
                 objectName: "editorSave"
                 text: qsTr("保存")
@@ -115,6 +130,9 @@ FocusScope {
                             selectedTextColor: NoteColor.ink
                             background: null
                             Accessible.name: qsTr("待办内容")
+                            // A task is one line of text: Tab moves on instead of typing a tab.
+                            Keys.onTabPressed: nextItemInFocusChain(true).forceActiveFocus(Qt.TabFocusReason)
+                            Keys.onBacktabPressed: nextItemInFocusChain(false).forceActiveFocus(Qt.BacktabFocusReason)
                             Component.onCompleted: {
                                 cursorPosition = length
                                 forceActiveFocus()
@@ -151,7 +169,7 @@ FocusScope {
                         Layout.fillWidth: true
                         SectionLabel { text: qsTr("截止时间") }
                         Item { Layout.fillWidth: true }
-                        Text {
+                        ReadText {
                             objectName: "detectedNote"
                             visible: view.editor.showsDetectedNote
                             text: qsTr("从文字识别")
@@ -186,6 +204,7 @@ FocusScope {
                         color: NoteColor.line
                     }
                     DateRow {
+                        objectName: "created"
                         label: qsTr("创建时间")
                         value: view.editor.showsDates ? Wording.date(view.editor.created, true) : ""
                     }
@@ -193,6 +212,24 @@ FocusScope {
                         label: qsTr("完成时间")
                         value: view.editor.isCompleted ? Wording.date(view.editor.completed, true)
                                                        : qsTr("未完成")
+                    }
+                }
+
+                Button {
+                    objectName: "editorDelete"
+                    visible: !view.editor.isNew
+                    Layout.alignment: Qt.AlignLeft
+                    padding: 0
+                    focusPolicy: Qt.TabFocus
+                    text: qsTr("删除")
+                    Accessible.name: text
+                    onClicked: view.deleteRequested()
+                    background: null
+                    contentItem: Text {
+                        text: parent.text
+                        color: NoteColor.coral
+                        font.pixelSize: 12
+                        font.weight: Font.Medium
                     }
                 }
 

@@ -21,6 +21,10 @@ AbstractButton {
     Accessible.checkable: true
     Accessible.checked: selected
 
+    FocusRing {
+        cornerRadius: 8
+    }
+
     background: Rectangle {
         radius: 8
         color: button.selected ? NoteColor.faded(button.tint, 0.12) : NoteColor.faded(NoteColor.surface, 0.23)

@@ -2,7 +2,7 @@ import QtQuick
 import Plumlet
 
 // The small bold heading above each of the editor's sections.
-Text {
+ReadText {
     font.pixelSize: 12
     font.weight: Font.DemiBold
     color: NoteColor.ink

@@ -9,6 +9,7 @@ Popup {
     id: about
     required property string version
     modal: true
+    focus: true
     anchors.centerIn: T.Overlay.overlay
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
@@ -26,7 +27,7 @@ Popup {
             size: 64
             Layout.alignment: Qt.AlignHCenter
         }
-        Text {
+        ReadText {
             Layout.alignment: Qt.AlignHCenter
             Layout.leftMargin: 20
             Layout.rightMargin: 20
@@ -35,7 +36,7 @@ Popup {
             font.weight: Font.DemiBold
             color: NoteColor.ink
         }
-        Text {
+        ReadText {
             objectName: "aboutVersion"
             Layout.alignment: Qt.AlignHCenter
             text: about.version

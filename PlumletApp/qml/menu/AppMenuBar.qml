@@ -1,34 +1,65 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
+import QtQuick.Templates as T
 import Plumlet
 
 // The menu bar inside the window, built from the app's menu table. When the language
-// changes the table arrives anew and every menu, item and shortcut is made again.
+// changes the table arrives anew and every menu and item is made again.
+// A menu borrows the keyboard only while it is open: when it closes, the control that had
+// the focus before gets it back, and the Edit commands act on that control.
 MenuBar {
     id: bar
     required property AppMenu appMenu
+    // While a modal box is up the key equivalents wait: the box takes the keys.
+    property bool blocked: false
+    // The control outside the menus that had the keyboard last.
+    property Item lastFocus: null
+    // Where open menus and popups live.
+    readonly property Item overlay: T.Overlay.overlay
 
-    // Key equivalents live on the bar, not on the items, so they work while every menu is closed.
-    property var shortcuts: []
+    function insideMenus(item) {
+        for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
+            if (ancestor === bar || ancestor === bar.overlay)
+                return true
+        }
+        return false
+    }
 
-    function rebuildShortcuts() {
-        for (const shortcut of bar.shortcuts)
-            shortcut.destroy()
-        const made = []
+    function restoreFocus() {
+        const window = bar.Window.window
+        const focused = window ? window.activeFocusItem : null
+        if (focused && focused !== window.contentItem && !bar.insideMenus(focused))
+            return
+        if (bar.lastFocus && bar.lastFocus.visible && bar.lastFocus.enabled)
+            bar.lastFocus.forceActiveFocus()
+        else if (window)
+            window.contentItem.forceActiveFocus()
+    }
+
+    readonly property Item focused: Window.activeFocusItem
+    onFocusedChanged: {
+        if (focused && focused !== Window.contentItem && !insideMenus(focused))
+            lastFocus = focused
+    }
+
+    // F10 opens the first menu; the arrow keys then walk the bar and the items.
+    Shortcut {
+        sequence: "F10"
+        enabled: !bar.blocked
+        onActivated: bar.itemAt(0)?.triggered()
+    }
+
+    // Key equivalents live on the bar, not on the items, so they work while every menu is
+    // closed. They do not depend on the language: made once, they outlive every rebuild of
+    // the menus.
+    Component.onCompleted: {
         for (const menu of bar.appMenu.menus) {
             for (const entry of menu.entries) {
                 if (entry.shortcut !== "")
-                    made.push(shortcutComponent.createObject(bar, { sequence: entry.shortcut, command: entry.command }))
+                    shortcutComponent.createObject(bar, { sequence: entry.shortcut, command: entry.command })
             }
         }
-        bar.shortcuts = made
-    }
-
-    Component.onCompleted: rebuildShortcuts()
-    Connections {
-        target: bar.appMenu
-        function onMenusChanged() { bar.rebuildShortcuts() }
     }
 
     background: Rectangle {
@@ -44,6 +75,7 @@ MenuBar {
 
     delegate: MenuBarItem {
         id: barItem
+        objectName: "menuTitle-" + text
         leftPadding: 10
         rightPadding: 10
         topPadding: 3
@@ -66,6 +98,7 @@ MenuBar {
         Shortcut {
             property int command
             context: Qt.ApplicationShortcut
+            enabled: !bar.blocked
             onActivated: bar.appMenu.trigger(command)
         }
     }
@@ -73,8 +106,16 @@ MenuBar {
     Component {
         id: itemComponent
         AppMenuItem {
-            onTriggered: bar.appMenu.trigger(command)
+            onTriggered: {
+                bar.restoreFocus()
+                bar.appMenu.trigger(command)
+            }
         }
+    }
+
+    Component {
+        id: remindEarlyComponent
+        RemindEarlyMenu {}
     }
 
     Component {
@@ -96,12 +137,18 @@ MenuBar {
             required property var modelData
             required property int index
             title: modelData.title
+            menuBar: bar
+            // After the bar has finished closing, which hands its title the focus.
+            onClosed: Qt.callLater(bar.restoreFocus)
             Component.onCompleted: {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)
                         menu.addItem(separatorComponent.createObject(menu.contentItem))
+                    if (entry.remindersBefore && bar.appMenu.reminders)
+                        menu.addMenu(remindEarlyComponent.createObject(menu, { reminders: bar.appMenu.reminders }))
                     menu.addItem(itemComponent.createObject(menu.contentItem, {
                         text: entry.title, shortcutText: entry.shortcut, command: entry.command,
+                        checkable: entry.checkable, checked: entry.checked, enabled: entry.enabled,
                         objectName: "menuItem-" + entry.command
                     }))
                 }

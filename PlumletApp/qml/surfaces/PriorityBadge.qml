@@ -30,7 +30,7 @@ Rectangle {
             color: badge.tint
         }
 
-        Text {
+        ReadText {
             id: name
             text: badge.label
             color: badge.tint

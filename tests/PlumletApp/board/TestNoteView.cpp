@@ -445,6 +445,26 @@ private slots:
         QVERIFY(!f.view.quickAdd()->typing());
         QCOMPARE(f.view.navigation()->titleKey(), QStringLiteral("历史记录"));
     }
+
+    void theBoardGivesTheQuickFieldTheKeys()
+    {
+        Fixture f;
+        QVERIFY(f.view.quickAdd()->typing()); // at launch
+
+        f.view.history();
+        QVERIFY(!f.view.quickAdd()->typing());
+        f.view.windowShown(); // brought forward on the history: the list keeps the keys
+        QVERIFY(!f.view.quickAdd()->typing());
+        f.view.home();
+        QVERIFY(f.view.quickAdd()->typing());
+
+        f.view.newNote();
+        QVERIFY(!f.view.quickAdd()->typing());
+        f.view.windowShown(); // the editor keeps the keys
+        QVERIFY(!f.view.quickAdd()->typing());
+        f.view.cancelEditor();
+        QVERIFY(f.view.quickAdd()->typing());
+    }
 };
 
 QTEST_GUILESS_MAIN(TestNoteView)

@@ -60,6 +60,32 @@ private slots:
         QCOMPARE(focus, nextIndex);
     }
 
+    void thirtyFebruaryIsClampedAsItIsTyped()
+    {
+        DateTimeFieldModel model;
+        model.setLanguageTag("zh-Hans");
+        model.setValue(endOfJanuary);
+        QCOMPARE(model.typeDigit(1, 0), 1);
+        QCOMPARE(model.typeDigit(1, 2), 2); // February: the 31st became the 28th
+        QCOMPARE(model.typeDigit(2, 3), 2);
+        QCOMPARE(model.typeDigit(2, 0), 3);
+        QCOMPARE(shown(model), "2026/02/28 23:59");
+    }
+
+    void aYearShowsItsDigitsWhileTyped()
+    {
+        DateTimeFieldModel model;
+        model.setLanguageTag("zh-Hans");
+        model.setValue(endOfJanuary);
+        model.typeDigit(0, 2);
+        model.typeDigit(0, 0);
+        QCOMPARE(model.typedYear(), "20");
+        QCOMPARE(model.typingIndex(), 0);
+        model.finishTyping();
+        QCOMPARE(model.typedYear(), QString());
+        QCOMPARE(shown(model), "2026/01/31 23:59");
+    }
+
     void onlyUserChangesAreReported()
     {
         DateTimeFieldModel model;

@@ -119,6 +119,35 @@ private slots:
         const Instant typed = DateTimeFields::assign(endOfJanuary(), field, value, twelveHour);
         QCOMPARE(joined(DateTimeFields::segments(typed, QStringLiteral("zh-Hans"))), expected);
     }
+
+    void periodLetters_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<int>("period"); // -1: names neither or both
+        QTest::newRow("a in English") << "en" << "a" << 0;
+        QTest::newRow("capital P in English") << "en" << "P" << 1;
+        QTest::newRow("a letter of neither") << "en" << "x" << -1;
+        QTest::newRow("the first letter of both Korean names") << "ko" << "오" << -1;
+        QTest::newRow("the letter that tells Korean morning") << "ko" << "전" << 0;
+        QTest::newRow("the letter that tells Korean afternoon") << "ko" << "후" << 1;
+        QTest::newRow("Chinese afternoon") << "zh-Hans" << "下" << 1;
+    }
+
+    void periodLetters()
+    {
+        QFETCH(QString, language);
+        QFETCH(QString, typed);
+        QFETCH(int, period);
+        QCOMPARE(DateTimeFields::periodTyped(typed, language).value_or(-1), period);
+    }
+
+    void aDayTheMonthLacksBecomesItsLastDay()
+    {
+        const Instant february = DateTimeFields::assign(endOfJanuary(), Field::month, 2, false);
+        const Instant typed = DateTimeFields::assign(february, Field::day, 30, false);
+        QCOMPARE(joined(DateTimeFields::segments(typed, QStringLiteral("zh-Hans"))), QStringLiteral("2026/02/28 23:59"));
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDateTimeFields)

@@ -1,6 +1,9 @@
 #include "menu/AppMenu.h"
 #include "Language/NoteLanguage.h"
 #include "language/NoteTranslator.h"
+#include "menu/LoginItem.h"
+
+#include <QFileInfo>
 
 #include <QSettings>
 #include <QSignalSpy>
@@ -41,17 +44,17 @@ private slots:
         QTest::addColumn<QString>("language");
         QTest::addColumn<QStringList>("expected");
         QTest::newRow("English") << "en" << QStringList{
-            "tuvelle", "  About tuvelle", "  Hide tuvelle", "  Quit tuvelle",
+            "tuvelle", "  About tuvelle", "  Sync…", "  Open at Login", "  Hide tuvelle", "  Quit tuvelle",
             "File", "  New task", "  Close Window",
             "Edit", "  Undo", "  Redo", "  Cut", "  Copy", "  Paste", "  Select All",
             "Window", "  Notes", "  History", "  Show Notes Window", "  Minimize"};
         QTest::newRow("Korean") << "ko" << QStringList{
-            "tuvelle", "  tuvelle에 관하여", "  tuvelle 가리기", "  tuvelle 종료",
+            "tuvelle", "  tuvelle에 관하여", "  동기화…", "  로그인 시 열기", "  tuvelle 가리기", "  tuvelle 종료",
             "파일", "  새로운 할 일", "  윈도우 닫기",
             "편집", "  실행 취소", "  다시 실행", "  오려두기", "  복사하기", "  붙여넣기", "  모두 선택",
             "윈도우", "  메모", "  기록", "  메모 창 보기", "  최소화"};
         QTest::newRow("Simplified Chinese") << "zh-Hans" << QStringList{
-            "tuvelle", "  关于 tuvelle", "  隐藏 tuvelle", "  退出 tuvelle",
+            "tuvelle", "  关于 tuvelle", "  同步…", "  登录时打开", "  隐藏 tuvelle", "  退出 tuvelle",
             "文件", "  新建待办", "  关闭窗口",
             "编辑", "  撤销", "  重做", "  剪切", "  复制", "  粘贴", "  全选",
             "窗口", "  便签", "  历史", "  显示便签窗口", "  最小化"};
@@ -82,10 +85,11 @@ private slots:
                 ++position;
             }
         }
-        QCOMPARE(shortcuts, (QStringList{"", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
+        QCOMPARE(shortcuts, (QStringList{"", "", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
                                          "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A",
                                          "Ctrl+1", "Ctrl+2", "", "Ctrl+M"}));
-        QCOMPARE(separators, QList<int>{1}); // between About and Hide only
+        // About, then the app's own group (Open at Login), then Hide.
+        QCOMPARE(separators, (QList<int>{1, 2}));
     }
 
     void ownCommandsReachTheDelegate_data()
@@ -97,6 +101,7 @@ private slots:
         QTest::newRow("history") << int(MenuCommand::history) << QByteArray(SIGNAL(historyRequested()));
         QTest::newRow("show window") << int(MenuCommand::showWindow) << QByteArray(SIGNAL(showWindowRequested()));
         QTest::newRow("about") << int(MenuCommand::about) << QByteArray(SIGNAL(aboutRequested()));
+        QTest::newRow("sync") << int(MenuCommand::sync) << QByteArray(SIGNAL(syncRequested()));
     }
 
     void ownCommandsReachTheDelegate()
@@ -111,7 +116,50 @@ private slots:
         QCOMPARE(others.size(), 0);
     }
 
+    void openAtLoginTogglesTheAutostartEntry()
+    {
+        LoginItem login(m_dir.filePath("autostart/io.github.tuvelle.Tuvelle.desktop"));
+        AppMenu menu(*m_language, &login);
+        QCOMPARE(loginEntry(menu).value("checkable").toBool(), true);
+        QCOMPARE(loginEntry(menu).value("enabled").toBool(), true);
+        QCOMPARE(loginEntry(menu).value("checked").toBool(), false);
+        QSignalSpy rebuilt(&menu, &AppMenu::menusChanged);
+
+        menu.trigger(int(MenuCommand::openAtLogin));
+        QVERIFY(login.isEnabled());
+        QTRY_COMPARE(rebuilt.size(), 1);
+        QCOMPARE(loginEntry(menu).value("checked").toBool(), true);
+
+        menu.trigger(int(MenuCommand::openAtLogin));
+        QVERIFY(!login.isEnabled());
+        QVERIFY(!QFileInfo::exists(login.path()));
+        QTRY_COMPARE(rebuilt.size(), 2);
+        QCOMPARE(loginEntry(menu).value("checked").toBool(), false);
+    }
+
+    void openAtLoginIsDisabledWithoutALoginItem()
+    {
+        AppMenu menu(*m_language);
+        QCOMPARE(loginEntry(menu).value("enabled").toBool(), false);
+        QCOMPARE(loginEntry(menu).value("checked").toBool(), false);
+        QSignalSpy rebuilt(&menu, &AppMenu::menusChanged);
+        menu.trigger(int(MenuCommand::openAtLogin));
+        QTest::qWait(10);
+        QCOMPARE(rebuilt.size(), 0);
+    }
+
 private:
+    static QVariantMap loginEntry(const AppMenu &menu)
+    {
+        for (const QVariant &section : menu.menus()) {
+            for (const QVariant &entry : section.toMap().value("entries").toList()) {
+                if (entry.toMap().value("command").toInt() == int(MenuCommand::openAtLogin))
+                    return entry.toMap();
+            }
+        }
+        return {};
+    }
+
     QTemporaryDir m_dir;
     std::unique_ptr<QSettings> m_settings;
     std::unique_ptr<NoteLanguage> m_language;

@@ -79,6 +79,19 @@ private slots:
         QCOMPARE(app.view.taskEditor()->text(), QString());
     }
 
+    // The fixture's menu has no login item, as in a preview run: shown, checkable, disabled.
+    void openAtLoginIsACheckableItem()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        QQuickItem *item = app.find("menuItem-" + QString::number(int(MenuCommand::openAtLogin)));
+        QVERIFY(item);
+        QCOMPARE(item->property("text").toString(), QStringLiteral("Open at Login"));
+        QCOMPARE(item->property("checkable").toBool(), true);
+        QCOMPARE(item->property("checked").toBool(), false);
+        QCOMPARE(item->property("enabled").toBool(), false);
+    }
+
     void menuTitlesChangeWithTheLanguage()
     {
         WindowFixture app;
@@ -87,12 +100,97 @@ private slots:
         const auto items = [&] {
             return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
         };
-        QCOMPARE(items(), 15);
+        QCOMPARE(items(), 16);
         app.lang.setSelectionRawValue(QStringLiteral("en"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
-        QTRY_COMPARE(items(), 15); // the old menus go with their items
+        QTRY_COMPARE(items(), 16); // the old menus go with their items
+    }
+
+    void shortcutsSurviveLanguageChanges_data()
+    {
+        QTest::addColumn<QStringList>("languages");
+        QTest::newRow("one change") << QStringList{"en"};
+        QTest::newRow("three changes") << QStringList{"fr", "ja", "ko"};
+        QTest::newRow("back to the first") << QStringList{"en", "zh-Hans"};
+    }
+
+    void shortcutsSurviveLanguageChanges()
+    {
+        QFETCH(QStringList, languages);
+        WindowFixture app;
+        QVERIFY(app.ready());
+        const QString history = "menuItem-" + QString::number(int(MenuCommand::history));
+        for (const QString &language : languages) {
+            const QString before = app.find(history)->property("text").toString();
+            app.lang.setSelectionRawValue(language);
+            QTRY_VERIFY(app.find(history)->property("text").toString() != before);
+        }
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
+        app.press(Qt::Key_N, Qt::ControlModifier);
+        QVERIFY(app.view.editorOpen());
+    }
+
+    void editItemsChosenWithThePointerActOnTheField()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.view.openQuickEditor();
+        QTRY_VERIFY(app.find("editorText") && app.find("editorText")->hasActiveFocus());
+        app.type(QStringLiteral("abc"));
+        const auto choose = [&app](MenuCommand command) {
+            app.click(app.find(QStringLiteral("menuTitle-编辑")));
+            const QString name = "menuItem-" + QString::number(int(command));
+            QTRY_VERIFY(app.find(name) && app.find(name)->isVisible());
+            app.click(app.find(name));
+            QTRY_VERIFY(!app.find(name)->isVisible());
+        };
+        choose(MenuCommand::selectAll);
+        choose(MenuCommand::cut);
+        QCOMPARE(app.view.taskEditor()->text(), QString());
+        choose(MenuCommand::undo);
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("abc"));
+        QVERIFY(app.find("editorText")->hasActiveFocus());
+    }
+
+    void escapeFromAMenuGivesTheKeysBack()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        QQuickItem *window = app.find(QStringLiteral("menuTitle-窗口"));
+        app.click(window); // the pointer stays on the title
+        const QString home = "menuItem-" + QString::number(int(MenuCommand::home));
+        QTRY_VERIFY(app.find(home)->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(home)->isVisible());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+
+        // The next click on another title opens its menu at once.
+        app.click(app.find(QStringLiteral("menuTitle-编辑")));
+        const QString cut = "menuItem-" + QString::number(int(MenuCommand::cut));
+        QTRY_VERIFY(app.find(cut)->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find(cut)->isVisible());
+    }
+
+    void theAboutBoxTakesTheKeys()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        app.menu.trigger(int(MenuCommand::about));
+        QTRY_VERIFY(app.find("aboutVersion") && app.find("aboutVersion")->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
     }
 };
 

@@ -4,6 +4,7 @@
 #include "board/NoteView.h"
 #include "language/NoteTranslator.h"
 #include "look/NoteColor.h"
+#include "sync/SyncController.h"
 #include "TodoStore.h"
 #include "window/WindowState.h"
 
@@ -31,6 +32,7 @@ struct Window {
     std::unique_ptr<NoteLanguage> language;
     std::unique_ptr<NoteView> view;
     std::unique_ptr<AppMenu> menu;
+    std::unique_ptr<SyncController> sync;
     QQmlEngine engine;
     std::unique_ptr<QQuickWindow> window;
 
@@ -49,7 +51,8 @@ struct Window {
         new NoteTranslator(*language, &engine);
         view = std::make_unique<NoteView>(*store, *windowState, *language);
         menu = std::make_unique<AppMenu>(*language);
-        window.reset(MainWindow::load(engine, *view, *menu));
+        sync = std::make_unique<SyncController>(*store);
+        window.reset(MainWindow::load(engine, *view, *menu, *sync));
     }
 
     ~Window()

@@ -227,6 +227,24 @@ private slots:
         row("3시 10분 후", u"3시 10분 후"_s, u"2025-06-12 03:10"_s);
         row("다시 10분 후 stays a span", u"다시 10분 후"_s, u"2025-06-11 10:10"_s);
         row("10分后 alone", u"10分后"_s, u"2025-06-11 10:10"_s);
+
+        // Evening and night words in Korean and Japanese.
+        row("오늘 저녁 7시", u"오늘 저녁 7시 저녁 약속"_s, u"2025-06-11 19:00"_s);
+        row("금요일 저녁 7시", u"금요일 저녁 7시 회식"_s, u"2025-06-13 19:00"_s);
+        row("저녁 7:30", u"저녁 7:30 회의"_s, u"2025-06-11 19:30"_s);
+        row("오늘 밤 10시", u"오늘 밤 10시 드라마"_s, u"2025-06-11 22:00"_s);
+        row("밤 12시 is the end of today", u"밤 12시 전에 제출"_s, u"2025-06-12 00:00"_s);
+        row("밤 12시 30분 is no time", u"밤 12시 30분"_s, u"none"_s);
+        row("밤 2시 stays in the small hours", u"밤 2시 알람"_s, u"2025-06-12 02:00"_s);
+        row("밤 without an hour mark", u"밤 3개 사기"_s, u"none"_s);
+        row("今夜8時", u"今夜8時 電話"_s, u"2025-06-11 20:00"_s);
+        row("今晩7時", u"今晩7時に集合"_s, u"2025-06-11 19:00"_s);
+        row("夜 9:30", u"夜 9:30 電話"_s, u"2025-06-11 21:30"_s);
+        row("半夜3点 stays in the small hours", u"半夜3点起来喂奶"_s, u"2025-06-12 03:00"_s);
+        row("午夜12点 is the end of today", u"午夜12点前睡觉"_s, u"2025-06-12 00:00"_s);
+        row("今夜 alone is the end of today", u"今夜"_s, u"2025-06-12 00:00"_s);
+        row("明天夜10点", u"明天夜10点"_s, u"2025-06-12 22:00"_s);
+        row("夜 not right before the hour", u"夜里11点"_s, u"2025-06-11 11:00"_s);
     }
 
     void deadline()

@@ -105,6 +105,16 @@ private slots:
         row("今晚12点半", u"今晚12点半"_s, TimeOfDay::invalid());
         row("明晚12:00", u"明晚12:00"_s, TimeOfDay::at(24, 0));
         row("傍晚12点 stays noon", u"傍晚12点"_s, TimeOfDay::at(12, 0));
+        row("저녁 4시 is the first evening hour", u"저녁 4시"_s, TimeOfDay::at(16, 0));
+        row("夜11時", u"夜11時"_s, TimeOfDay::at(23, 0));
+        row("밤 3시 stays", u"밤 3시"_s, TimeOfDay::at(3, 0));
+        row("夜0時 stays", u"夜0時"_s, TimeOfDay::at(0, 0));
+        row("夜21時 stays", u"夜21時"_s, TimeOfDay::at(21, 0));
+        row("夜24時 is the end of the day", u"夜24時"_s, TimeOfDay::at(24, 0));
+        row("夜24時30分", u"夜24時30分"_s, TimeOfDay::invalid());
+        row("밤 25시", u"밤 25시"_s, TimeOfDay::invalid());
+        row("今晩12:00 is midnight", u"今晩12:00"_s, TimeOfDay::at(24, 0));
+        row("今晩 is the Japanese 晩, 今晚 the Chinese", u"今晩7:15"_s, TimeOfDay::at(19, 15));
         row("colon with period word", u"下午3:15"_s, TimeOfDay::at(15, 15));
         row("colon with marker", u"3:15 pm"_s, TimeOfDay::at(15, 15));
         row("colon with both", u"上午9:00am"_s, TimeOfDay::invalid());

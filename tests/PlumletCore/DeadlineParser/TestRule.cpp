@@ -22,7 +22,7 @@ char *toString(const std::optional<QStringList> &captures)
 namespace {
 
 const QString monthWords = QString::fromUtf16(
-    u"(abril|agosto|aout|april|august|avril|december|decembre|dezembro|february|fevereiro|fevrier|janeiro|january|janvier|juillet|juin|julho|july|june|junho|mai|maio|march|marco|mars|may|november|novembre|novembro|october|octobre|outubro|september|septembre|setembro)");
+    u"(?<month>abril|agosto|aout|april|august|avril|december|decembre|dezembro|february|fevereiro|fevrier|janeiro|january|janvier|juillet|juin|julho|july|june|junho|mai|maio|march|marco|mars|may|november|novembre|novembro|october|octobre|outubro|september|septembre|setembro)");
 
 } // namespace
 
@@ -63,6 +63,19 @@ private slots:
         QVERIFY(!digitAfterLetter.find(u"a1"_s, 5));
     }
 
+    void groupsAreReadByName()
+    {
+        const Rule clock(u"(?:(?<period>am|pm) )?(?<hour>[0-9]+):(?<minute>[0-9]+)"_s);
+        const std::optional<RuleMatch> found = clock.find(u"at 9:45"_s);
+        QVERIFY(found);
+        QCOMPARE(found->captured("hour"), u"9"_s);
+        QCOMPARE(found->captured("minute"), u"45"_s);
+        QCOMPARE(found->capturedStart("minute"), 5);
+        QCOMPARE(found->capturedEnd("minute"), 7);
+        QCOMPARE(found->captured("period"), QString());
+        QCOMPARE(found->capturedStart("period"), -1);
+    }
+
     void rulesAreBuiltOnceAndSharedAcrossThreads()
     {
         // The first use happens on several threads at once.
@@ -91,10 +104,10 @@ private slots:
         QTest::newRow("monthName") << monthName() << monthWords;
         QTest::newRow("monthFirst")
             << monthFirst().pattern()
-            << u"(?<![a-z])"_s + monthWords + uR"(\s+([0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])(?:,?\s+([0-9]{4})(?![0-9]))?)"_s;
+            << u"(?<![a-z])"_s + monthWords + uR"(\s+(?<day>[0-9]{1,2})(?:st|nd|rd|th)?(?![0-9])(?:,?\s+(?<year>[0-9]{4})(?![0-9]))?)"_s;
         QTest::newRow("dayFirst") << dayFirst().pattern()
-                                  << uR"((?<![0-9])([0-9]{1,2})(?:st|nd|rd|th|er)?\s+(?:de\s+)?)"_s + monthWords
-                                         + uR"((?![a-z])(?:\s+(?:de\s+)?([0-9]{4})(?![0-9]))?)"_s;
+                                  << uR"((?<![0-9])(?<day>[0-9]{1,2})(?:st|nd|rd|th|er)?\s+(?:de\s+)?)"_s + monthWords
+                                         + uR"((?![a-z])(?:\s+(?:de\s+)?(?<year>[0-9]{4})(?![0-9]))?)"_s;
         const char16_t *const days[] = {
             u"(?:周|週|星期|礼拜|禮拜)[日天]|日曜(?:日)?|일요일|(?<![a-z])(?:sunday|dimanche|domingo)(?![a-z])",
             u"(?:周|週|星期|礼拜|禮拜)一|月曜(?:日)?|월요일|(?<![a-z])(?:monday|lundi|segunda-feira|segunda)(?![a-z])",
@@ -108,17 +121,17 @@ private slots:
         for (int day = 0; day < 7; ++day)
             QTest::newRow(names[day]) << weekdays()[size_t(day)].pattern() << QString::fromUtf16(days[day]);
 
-        // The span patterns as mended: 个半 captured (group 2), and in the "in" form a bare
-        // "h" straight after digits with its minutes (groups 5 to 7).
+        // The span patterns as mended: 个半 captured (andAHalf), and in the "in" form a bare
+        // "h" straight after digits with its minutes (hAmount, hExtra, hMinutes).
         const QString number = uR"((?:[0-9]{1,6}|[零〇一二两兩三四五六七八九十]{1,3}))"_s;
         const QString minutes = u"minutes?|mins?|minutos?|分鐘|分钟|分|분"_s;
-        const QString core = u"("_s + number + uR"(|半)\s*(?:(?:个|個)(半)?)?(hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)"_s
-                             + minutes + uR"()(?:\s*(?:(?:and|et|e)\s+)?()"_s + number + uR"()\s*(?:)"_s + minutes + u"))?"_s;
+        const QString core = u"(?<amount>"_s + number + uR"(|半)\s*(?:(?:个|個)(?<andAHalf>半)?)?(?<unit>hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)"_s
+                             + minutes + uR"()(?:\s*(?:(?:and|et|e)\s+)?(?<extra>)"_s + number + uR"()\s*(?:)"_s + minutes + u"))?"_s;
         QTest::newRow("durationPrefix")
             << durationPrefix().pattern()
             << uR"((?<![a-z])(?:in|dans|daqui a|em)\s+)"_s + core
-                   + uR"((?![a-z0-9])|(?<!\S)(?:in|dans|daqui a|em)\s+([0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?()"_s
-                   + number + uR"()\s*(?:)"_s + minutes + uR"()|([0-9]{1,2}))?(?![a-z0-9]))"_s;
+                   + uR"((?![a-z0-9])|(?<!\S)(?:in|dans|daqui a|em)\s+(?<hAmount>[0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?(?<hExtra>)"_s
+                   + number + uR"()\s*(?:)"_s + minutes + uR"()|(?<hMinutes>[0-9]{1,2}))?(?![a-z0-9]))"_s;
         QTest::newRow("durationSuffix")
             << durationSuffix().pattern()
             << uR"((?<![0-9.+-])(?<![0-9零〇一二两兩三四五六七八九十][点點时時시]\s{0,3}[零〇一二两兩三四五六七八九十]{0,2}))"_s

@@ -1,0 +1,59 @@
+import QtQuick
+import QtQuick.Controls.Basic
+import QtQuick.Templates as T
+import Plumlet
+
+// "Clear Done…" in the history: asks first, saying how many completed tasks would go.
+Button {
+    id: button
+
+    required property NoteView view
+
+    objectName: "clearDone"
+    implicitHeight: 25
+    leftPadding: 10
+    rightPadding: 10
+    topPadding: 0
+    bottomPadding: 0
+    focusPolicy: Qt.NoFocus
+    enabled: view.completedCount > 0
+    opacity: enabled ? 1 : 0.45
+    text: qsTr("清除已完成…")
+    Accessible.name: text
+    onClicked: confirmation.open()
+
+    contentItem: Text {
+        text: button.text
+        color: NoteColor.secondary
+        font.pixelSize: 11
+        font.weight: Font.DemiBold
+        verticalAlignment: Text.AlignVCenter
+    }
+    background: null
+
+    Dialog {
+        id: confirmation
+        objectName: "clearDoneConfirmation"
+        anchors.centerIn: T.Overlay.overlay
+        modal: true
+        title: Wording.format(qsTr("删除 %@ 项已完成的待办？"), String(button.view.completedCount))
+        onAccepted: button.view.clearDone()
+        footer: DialogButtonBox {
+            Button {
+                text: qsTr("取消")
+                DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
+            }
+            Button {
+                objectName: "confirmClearDone"
+                text: qsTr("删除")
+                DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
+            }
+        }
+
+        Text {
+            text: qsTr("可以撤销。")
+            color: NoteColor.ink
+            font.pixelSize: 12
+        }
+    }
+}

@@ -1,0 +1,3 @@
+#include "reminders/ReminderLog.h"
+
+Q_LOGGING_CATEGORY(reminderLog, "tuvelle.reminders", QtInfoMsg)

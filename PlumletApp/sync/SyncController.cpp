@@ -1,0 +1,222 @@
+#include "sync/SyncController.h"
+
+#include "Credentials.h"
+#include "Storage/DataFile.h"
+#include "SyncError.h"
+#include "SyncLog.h"
+#include "SyncRun.h"
+#include "SyncSetup.h"
+#include "SyncState.h"
+#include "TodoStore.h"
+
+#include <QFileInfo>
+#include <QLocale>
+#include <QPointer>
+#include <QThread>
+
+// What a run on the worker hands back to the window's thread.
+struct SyncController::Outcome {
+    std::optional<SyncAccount> account;
+    bool sessionPasswordOnly = false;
+    bool synced = false;
+    bool syncWanted = false;  // the account was just read: sync now
+    bool needsConfirmation = false;
+    QString error;
+};
+
+SyncController::SyncController(TodoStore &store, QObject *parent)
+    : QObject(parent),
+      m_store(store),
+      m_directory(QFileInfo(store.fileURL()).absolutePath())
+{
+    m_afterChange.setSingleShot(true);
+    m_afterChange.setInterval(afterChangeMs);
+    connect(&m_afterChange, &QTimer::timeout, this, &SyncController::syncNow);
+    m_period.setInterval(periodMs);
+    connect(&m_period, &QTimer::timeout, this, &SyncController::syncNow);
+    connect(&m_store, &TodoStore::willChange, this, [this] {
+        if (configured() && !m_refreshing)
+            m_afterChange.start();
+    });
+    // The account is a small part of the state file, but the file holds every synced task:
+    // read it on the worker, then sync once at start.
+    launch(false, [dataFile = store.fileURL()] {
+        Outcome outcome;
+        try {
+            const SyncAccount account = SyncState::load(SyncState::pathFor(dataFile)).account;
+            if (account.isSetUp()) {
+                outcome.account = account;
+                outcome.syncWanted = true;
+            }
+        } catch (const SyncError &error) {
+            outcome.error = error.message();
+        }
+        return outcome;
+    });
+}
+
+SyncController::~SyncController()
+{
+    if (m_worker) {
+        m_worker->wait();
+        delete m_worker;
+    }
+}
+
+QString SyncController::status() const
+{
+    if (m_confirmationNeeded)
+        return tr("此次同步将删除超过一半的任务，需要你确认。");
+    if (running() && m_total > 0)
+        return tr("正在同步 %1/%2…").arg(m_done).arg(m_total);
+    if (running())
+        return tr("正在同步…");
+    if (!m_error.isEmpty())
+        return tr("同步失败：%1").arg(m_error);
+    if (m_lastSync.isValid())
+        return tr("上次同步：%1").arg(QLocale().toString(m_lastSync.time(), QLocale::ShortFormat));
+    return QString();
+}
+
+void SyncController::setUp(const QString &serverUrl, const QString &user, const QString &password,
+                           const QString &calendarName)
+{
+    if (m_worker)
+        return;
+    SyncAccount wanted;
+    wanted.server = QUrl(serverUrl.trimmed(), QUrl::StrictMode);
+    wanted.user = user.trimmed();
+    const QString calendar = calendarName.trimmed().isEmpty() ? QStringLiteral("tuvelle") : calendarName.trimmed();
+    m_sessionPassword = password;
+    launch(true, [dataFile = m_store.fileURL(), wanted, password, calendar] {
+        Outcome outcome;
+        try {
+            const SyncSetup::Result result = SyncSetup::run(dataFile, wanted, calendar, password);
+            outcome.account = result.account;
+            QString problem;
+            if (!Credentials::save(result.account, password, problem)) {
+                qCInfo(lcSync) << "no secret service, the password stays for this session:" << problem;
+                outcome.sessionPasswordOnly = true;
+            }
+            SyncOptions options;
+            options.password = password;
+            TodoStore store(QFileInfo(dataFile).absolutePath());
+            SyncRun::run(store, options);
+            outcome.synced = true;
+        } catch (const SyncNeedsForce &) {
+            outcome.needsConfirmation = true;
+        } catch (const std::exception &error) {
+            const auto *sync = dynamic_cast<const SyncError *>(&error);
+            outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
+        }
+        return outcome;
+    });
+}
+
+void SyncController::syncNow()
+{
+    if (!configured())
+        return;
+    if (m_worker) {
+        m_again = true;
+        return;
+    }
+    start(false);
+}
+
+void SyncController::confirmDeletion()
+{
+    m_confirmationNeeded = false;
+    emit statusChanged();
+    if (!m_worker)
+        start(true);
+}
+
+void SyncController::declineDeletion()
+{
+    m_confirmationNeeded = false;
+    emit statusChanged();
+}
+
+void SyncController::start(bool force)
+{
+    const QPointer<SyncController> self(this);
+    launch(true, [self, dataFile = m_store.fileURL(), account = m_account, session = m_sessionPassword, force] {
+        Outcome outcome;
+        try {
+            SyncOptions options;
+            options.force = force;
+            options.password = session;
+            if (session.isEmpty()) {
+                QString problem;
+                const std::optional<QString> stored = Credentials::load(account, problem);
+                if (!stored)
+                    throw SyncError(QStringLiteral("no password: %1").arg(problem));
+                options.password = *stored;
+            }
+            options.progress = [self](int done, int total) {
+                QMetaObject::invokeMethod(self, [self, done, total] {
+                    if (self)
+                        self->progress(done, total);
+                });
+            };
+            TodoStore store(QFileInfo(dataFile).absolutePath());
+            SyncRun::run(store, options);
+            outcome.synced = true;
+        } catch (const SyncNeedsForce &) {
+            outcome.needsConfirmation = true;
+        } catch (const std::exception &error) {
+            const auto *sync = dynamic_cast<const SyncError *>(&error);
+            outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
+        }
+        return outcome;
+    });
+}
+
+void SyncController::launch(bool syncing, const std::function<Outcome()> &work)
+{
+    m_syncing = syncing;
+    m_done = 0;
+    m_total = 0;
+    m_worker = QThread::create([this, work] {
+        const Outcome outcome = work();
+        QMetaObject::invokeMethod(this, [this, outcome] { finish(outcome); });
+    });
+    m_worker->start();
+    emit statusChanged();
+}
+
+void SyncController::progress(int done, int total)
+{
+    m_done = done;
+    m_total = total;
+    emit statusChanged();
+}
+
+void SyncController::finish(const Outcome &outcome)
+{
+    m_worker->wait();
+    delete m_worker;
+    m_worker = nullptr;
+    if (outcome.account && *outcome.account != m_account) {
+        m_account = *outcome.account;
+        m_sessionPasswordOnly = outcome.sessionPasswordOnly;
+        emit accountChanged();
+    }
+    m_confirmationNeeded = outcome.needsConfirmation;
+    m_error = outcome.error;
+    if (outcome.synced) {
+        m_lastSync = QDateTime::currentDateTime();
+        // The worker changed the file through a store of its own: read it again.
+        m_refreshing = true;
+        m_store.refresh();
+        m_refreshing = false;
+    }
+    if (configured() && !m_period.isActive())
+        m_period.start();
+    emit statusChanged();
+    if ((m_again || outcome.syncWanted) && configured()) {
+        m_again = false;
+        start(false);
+    }
+}

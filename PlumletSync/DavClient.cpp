@@ -1,0 +1,136 @@
+#include "DavClient.h"
+
+#include "SyncError.h"
+#include "SyncLog.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QEventLoop>
+#include <QHostAddress>
+#include <QNetworkReply>
+#include <QSslCertificate>
+#include <QSslError>
+
+namespace {
+
+bool isLoopback(const QUrl &url)
+{
+    const QString host = url.host();
+    if (host.compare(QLatin1String("localhost"), Qt::CaseInsensitive) == 0)
+        return true;
+    const QHostAddress address(host);
+    return !address.isNull() && address.isLoopback();
+}
+
+bool sameOrigin(const QUrl &a, const QUrl &b)
+{
+    return a.scheme() == b.scheme() && a.host().compare(b.host(), Qt::CaseInsensitive) == 0
+        && a.port(a.scheme() == QLatin1String("https") ? 443 : 80) == b.port(b.scheme() == QLatin1String("https") ? 443 : 80);
+}
+
+} // namespace
+
+DavClient::DavClient(const SyncAccount &account, const QString &password, int timeoutMs)
+    : m_account(account),
+      m_authorization("Basic " + (account.user + u':' + password).toUtf8().toBase64()),
+      m_timeoutMs(timeoutMs)
+{
+    m_network.setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
+}
+
+void DavClient::checkScheme(const QUrl &url)
+{
+    if (!url.isValid() || url.host().isEmpty())
+        throw SyncError(QStringLiteral("'%1' is not a server address").arg(url.toString(QUrl::RemoveUserInfo)));
+    if (url.scheme() == QLatin1String("https"))
+        return;
+    if (url.scheme() == QLatin1String("http") && isLoopback(url))
+        return;
+    if (url.scheme() == QLatin1String("http"))
+        throw SyncError(QStringLiteral("plain http is accepted only for this computer; use https://%1")
+                            .arg(url.host() + url.path()));
+    throw SyncError(QStringLiteral("'%1' is not an https address").arg(url.toString(QUrl::RemoveUserInfo)));
+}
+
+DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
+{
+    QUrl target = url;
+    for (int hop = 0; hop < 5; ++hop) {
+        DavReply reply = sendOnce(method, target, body, headers);
+        const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
+        if (!redirect)
+            return reply;
+        target = reply.url;
+    }
+    throw SyncError(QStringLiteral("the server redirects in circles (%1)").arg(url.toString(QUrl::RemoveUserInfo)));
+}
+
+DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
+{
+    checkScheme(url);
+    QNetworkRequest request(url);
+    request.setTransferTimeout(m_timeoutMs);
+    request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
+    // Credentials go only to the server the user named, never to where it redirects elsewhere.
+    if (sameOrigin(url, m_account.server.isEmpty() ? url : m_account.server))
+        request.setRawHeader("Authorization", m_authorization);
+    if (!body.isEmpty())
+        request.setHeader(QNetworkRequest::ContentTypeHeader,
+                          body.startsWith("BEGIN:") ? QByteArrayLiteral("text/calendar; charset=utf-8")
+                                                    : QByteArrayLiteral("application/xml; charset=utf-8"));
+    for (const auto &header : headers)
+        request.setRawHeader(header.first, header.second);
+
+    QBuffer payload;
+    payload.setData(body);
+    payload.open(QIODevice::ReadOnly);
+    ++m_requests;
+    QNetworkReply *reply = m_network.sendCustomRequest(request, method, &payload);
+    QString certificateProblem;
+    bool tooBig = false;
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+        const QByteArray fingerprint = reply->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex();
+        if (!m_account.pinnedSha256.isEmpty() && fingerprint.compare(m_account.pinnedSha256, Qt::CaseInsensitive) == 0) {
+            reply->ignoreSslErrors(errors);
+            return;
+        }
+        certificateProblem = QStringLiteral("the server's certificate can't be trusted (%1); if it is yours, pin its "
+                                            "SHA-256 fingerprint %2")
+                                 .arg(errors.isEmpty() ? QString() : errors.first().errorString(), QString::fromLatin1(fingerprint));
+    });
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+        if (received > maxAnswerBytes) {
+            tooBig = true;
+            reply->abort();
+        }
+    });
+    QEventLoop loop;
+    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+    if (!reply->isFinished())
+        loop.exec();
+
+    DavReply answer;
+    answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
+    const QNetworkReply::NetworkError error = reply->error();
+    const QString errorText = reply->errorString();
+    if (answer.status != 0 && !tooBig)
+        answer.body = reply->readAll();
+    answer.etag = QString::fromUtf8(reply->rawHeader("ETag"));
+    answer.url = url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
+    reply->deleteLater();
+
+    const QString where = url.toString(QUrl::RemoveUserInfo);
+    if (!certificateProblem.isEmpty())
+        throw SyncError(certificateProblem);
+    if (tooBig)
+        throw SyncError(QStringLiteral("the answer from %1 is too big").arg(where));
+    if (answer.status == 0) {
+        if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
+            throw SyncError(QStringLiteral("%1 did not answer within %2 seconds").arg(where).arg(m_timeoutMs / 1000));
+        throw SyncError(QStringLiteral("%1 can't be reached: %2").arg(where, errorText));
+    }
+    if (answer.status == 401)
+        throw SyncError(QStringLiteral("the server refused the user name or password"));
+    qCDebug(lcSync) << method << where << answer.status;
+    return answer;
+}

@@ -1,0 +1,27 @@
+# fish completion for tuvelle-cli
+
+set -l commands add list done reopen edit move parse help
+complete -c tuvelle-cli -f
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -l lang -x -a "system zh-Hans ko en ja pt fr" -d "Language for this run"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -l version -d "Print the version"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -l help -d "Show the usage"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a add -d "Add a task at the top of the board"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a list -d "List open, done or all tasks"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a done -d "Mark a task as done"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a reopen -d "Put a done task back on the board"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a edit -d "Change a task"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a move -d "Move an open task"
+complete -c tuvelle-cli -n "not __fish_seen_subcommand_from $commands" -a parse -d "Show the deadline a text names"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from add list done reopen edit move" -l json -d "Print JSON"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from add edit" -l priority -x -a "low normal high" -d "Priority"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from add edit" -l due -x -d "Deadline in local time"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from add edit" -l no-due -d "No deadline"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from edit" -l text -x -d "New text"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from list" -l open -d "Open tasks"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from list" -l done -d "Done tasks"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from list" -l all -d "Every task"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from move" -l before -x -d "Before this task"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from move" -l after -x -d "After this task"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from parse" -l now -x -d "Current time"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from parse" -l tz -x -d "Time zone"
+complete -c tuvelle-cli -n "__fish_seen_subcommand_from parse" -l jsonl -d "JSON lines on standard input"

@@ -1,0 +1,147 @@
+#include "WindowFixture.h"
+
+#include <QRegularExpression>
+#include <QTest>
+
+// The board by keyboard alone: the quick field has the keys from the start, Tab walks the
+// controls in visual order, and the list answers its keys on its current row.
+class TestTaskListKeys : public QObject {
+    Q_OBJECT
+
+    static QString activeName(const WindowFixture &app)
+    {
+        QQuickItem *focused = app.window->activeFocusItem();
+        // The list's current row holds the focus inside the list: report the list.
+        for (QQuickItem *item = focused; item; item = item->parentItem()) {
+            if (item->objectName() == QLatin1String("taskList"))
+                return item->objectName();
+        }
+        return focused ? focused->objectName() : QString();
+    }
+
+    static int currentRow(const WindowFixture &app)
+    {
+        return app.find("taskList")->property("currentIndex").toInt();
+    }
+
+    // Two open tasks, newest first: "Water the plants" above "Buy oat milk".
+    static void addTwo(WindowFixture &app)
+    {
+        app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        app.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+    }
+
+private slots:
+    void init()
+    {
+        QTest::failOnWarning(QRegularExpression(QStringLiteral(".*")));
+    }
+
+    void textTypedAtLaunchLandsInTheQuickField()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        app.type(QStringLiteral("milk"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("milk"));
+        QVERIFY(app.view.quickAdd()->typing());
+        app.press(Qt::Key_Return);
+        QCOMPARE(app.store.items().size(), 1);
+    }
+
+    void tabWalksTheBoardInVisualOrder_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QStringList>("stops");
+        QTest::newRow("Tab from the quick field reaches the first row")
+            << int(Qt::Key_Tab) << QStringList{"quickOptions", "quickAdd", "taskList"};
+        QTest::newRow("Shift+Tab goes back to the tabs")
+            << int(Qt::Key_Backtab) << QStringList{"tab-历史", "tab-便签", "pinButton", "languageButton", "transparencyButton"};
+    }
+
+    void tabWalksTheBoardInVisualOrder()
+    {
+        QFETCH(int, key);
+        QFETCH(QStringList, stops);
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        QStringList reached;
+        for (qsizetype step = 0; step < stops.size(); ++step) {
+            app.press(key, key == Qt::Key_Backtab ? Qt::ShiftModifier : Qt::NoModifier);
+            reached << activeName(app);
+        }
+        QCOMPARE(reached, stops);
+        if (stops.last() == QLatin1String("taskList"))
+            QCOMPARE(currentRow(app), 0);
+    }
+
+    void listKeysActOnTheCurrentRow()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(currentRow(app), 0);
+
+        app.press(Qt::Key_Down);
+        QCOMPARE(currentRow(app), 1);
+        app.press(Qt::Key_Up, Qt::AltModifier); // Move up
+        QCOMPARE(app.store.pendingItems().first().text, QStringLiteral("Buy oat milk"));
+        QCOMPARE(currentRow(app), 0);
+
+        app.press(Qt::Key_Down, Qt::AltModifier); // Move down
+        QCOMPARE(app.store.pendingItems().last().text, QStringLiteral("Buy oat milk"));
+        QCOMPARE(currentRow(app), 1);
+
+        app.press(Qt::Key_Space); // completes "Buy oat milk"
+        QCOMPARE(app.store.pendingItems().size(), 1);
+        QCOMPARE(app.store.pendingItems().first().text, QStringLiteral("Water the plants"));
+        QVERIFY(app.view.undoBanner()->shown());
+
+        app.press(Qt::Key_Return);
+        QVERIFY(app.view.editorOpen());
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("Water the plants"));
+    }
+
+    void spaceReopensADoneTaskInTheHistory()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        const TodoItem task = app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        app.store.setCompleted(task.id, true);
+        QVERIFY(app.ready());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        app.press(Qt::Key_Space);
+        QVERIFY(!app.store.items().first().isCompleted());
+    }
+
+    void ctrlOneGivesTheQuickFieldTheKeys()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        QVERIFY(app.ready());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+    }
+
+    void theEditorTakesNoTabCharacter()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        app.view.openQuickEditor();
+        QTRY_VERIFY(app.find("editorText") && app.find("editorText")->hasActiveFocus());
+        app.type(QStringLiteral("tea"));
+        app.press(Qt::Key_Tab);
+        QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("tea"));
+        QCOMPARE(activeName(app), QStringLiteral("priority-low"));
+    }
+};
+
+QTEST_MAIN(TestTaskListKeys)
+#include "TestTaskListKeys.moc"

@@ -1,0 +1,99 @@
+#include "RadicaleServer.h"
+#include "SyncState.h"
+#include "WindowFixture.h"
+
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTest>
+
+// The sync dialog and status line in the real window, against a real Radicale, with
+// python3-caldav as the other client.
+class TestSyncView : public QObject {
+    Q_OBJECT
+
+private:
+    RadicaleServer m_server;
+
+    // Summaries of the calendar's tasks as the other client sees them.
+    QStringList peerSummaries(const QString &calendarUrl)
+    {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(CALDAV_PEER), calendarUrl, RadicaleServer::user,
+                                                           RadicaleServer::password, QStringLiteral("list")});
+        if (!process.waitForFinished(60000))
+            return {};
+        QStringList summaries;
+        const QRegularExpression summary(QStringLiteral("\"summary\": \"([^\"]*)\""));
+        for (const QString &line : QString::fromUtf8(process.readAllStandardOutput()).split(u'\n'))
+            summaries << summary.match(line).captured(1);
+        return summaries;
+    }
+
+    void peer(const QString &calendarUrl, const QStringList &command)
+    {
+        QProcess process;
+        process.start(QStringLiteral("/usr/bin/python3"),
+                      QStringList{QStringLiteral(CALDAV_PEER), calendarUrl, RadicaleServer::user, RadicaleServer::password}
+                          + command);
+        process.waitForFinished(60000);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        // No secret service here: the app keeps the password for the session and says so.
+        qputenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/nonexistent");
+        QVERIFY2(m_server.start(), "Radicale doesn't start");
+    }
+
+    void init() { QTest::failOnWarning(QRegularExpression(QStringLiteral(".*"))); }
+
+    void theMenuOpensTheDialog()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QVERIFY(!app.find("syncStatusLine")->isVisible());
+        app.menu.trigger(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("syncDialog")->isVisible());
+    }
+
+    void syncsThroughTheDialogBothWays()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        app.menu.trigger(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        app.find("syncServer")->setProperty("text", m_server.url());
+        app.find("syncUser")->setProperty("text", QString::fromLatin1(RadicaleServer::user));
+        app.find("syncPassword")->setProperty("text", QString::fromLatin1(RadicaleServer::password));
+        app.click(app.find("syncNow"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.sync.configured(), 30000);
+        QTRY_VERIFY_WITH_TIMEOUT(app.sync.status().startsWith(QStringLiteral("Last synced")), 30000);
+        QVERIFY(app.sync.sessionPasswordOnly());
+        QCOMPARE(app.find("syncDialogStatus")->property("text").toString(), app.sync.status());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(app.find("syncStatusLine")->isVisible());
+        QCOMPARE(app.find("syncStatusLine")->property("text").toString(), app.sync.status());
+
+        // A task added here goes up a few seconds later, without asking.
+        const QString calendar =
+            SyncState::load(SyncState::pathFor(app.store.fileURL())).account.calendar.toString();
+        app.store.add(QStringLiteral("Added in the window"), TodoPriority::normal, std::nullopt);
+        QTRY_VERIFY_WITH_TIMEOUT(peerSummaries(calendar).contains(QStringLiteral("Added in the window")), 30000);
+
+        // One completed by the other client leaves the board on "Sync Now".
+        const TodoItem task = app.store.pendingItems().first();
+        QTRY_VERIFY_WITH_TIMEOUT(!app.sync.running(), 30000);
+        peer(calendar, {QStringLiteral("complete"), task.id.toString(QUuid::WithoutBraces).toUpper()});
+        app.sync.syncNow();
+        QTRY_VERIFY_WITH_TIMEOUT(app.store.pendingItems().isEmpty(), 30000);
+        QVERIFY(app.store.items().first().isCompleted());
+    }
+
+    void cleanupTestCase() { m_server.stop(); }
+};
+
+QTEST_MAIN(TestSyncView)
+#include "TestSyncView.moc"

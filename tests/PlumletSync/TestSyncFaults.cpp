@@ -1,0 +1,146 @@
+#include "CliRun.h"
+#include "Storage/Archive.h"
+
+#include <QFile>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+// tuvelle-cli against a scripted server that answers with broken items, hostile XML,
+// errors and silence: the bad parts are skipped or reported, nothing local is lost.
+class TestSyncFaults : public QObject {
+    Q_OBJECT
+
+private:
+    QTemporaryDir m_root;
+    QProcess m_server;
+    QString m_url;
+    int m_count = 0;
+
+    QString passwordFile()
+    {
+        const QString path = m_root.filePath(QStringLiteral("password"));
+        QFile file(path);
+        if (file.open(QIODevice::WriteOnly))
+            file.write("anything\n");
+        return path;
+    }
+
+    CliResult cli(const QString &directory, const QStringList &arguments)
+    {
+        QProcessEnvironment env = cliEnvironment(directory);
+        env.insert(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"), QStringLiteral("unix:path=/nonexistent"));
+        return runCli(directory, arguments, env);
+    }
+
+    CliResult sync(const QString &directory, const QStringList &extra = {})
+    {
+        return cli(directory, QStringList{QStringLiteral("sync"), QStringLiteral("--password-file"), passwordFile()} + extra);
+    }
+
+    void setModes(const QByteArray &modes)
+    {
+        QNetworkAccessManager network;
+        QNetworkRequest request(QUrl(m_url + QStringLiteral("control")));
+        request.setHeader(QNetworkRequest::ContentTypeHeader, QByteArrayLiteral("text/plain"));
+        QNetworkReply *reply = network.post(request, modes);
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        QVERIFY(done.wait(10000));
+        QCOMPARE(reply->error(), QNetworkReply::NoError);
+        reply->deleteLater();
+    }
+
+    QString setUpDirectory()
+    {
+        const QString directory = m_root.filePath(QStringLiteral("data%1").arg(++m_count));
+        const CliResult setup = cli(directory, {QStringLiteral("sync"), QStringLiteral("setup"), QStringLiteral("--url"),
+                                                m_url + QStringLiteral("cal/"), QStringLiteral("--user"), QStringLiteral("someone"),
+                                                QStringLiteral("--password-file"), passwordFile()});
+        if (setup.exitCode != 0)
+            qFatal("setup failed: %s", qPrintable(setup.err));
+        return directory;
+    }
+
+    QStringList textsIn(const QString &directory)
+    {
+        QFile file(directory + QStringLiteral("/todos.json"));
+        if (!file.open(QIODevice::ReadOnly))
+            return {};
+        QStringList texts;
+        for (const TodoItem &task : Archive::decode(file.readAll()).items)
+            texts << task.text;
+        return texts;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_root.isValid());
+        m_server.start(QStringLiteral("/usr/bin/python3"), {QStringLiteral(FAKE_DAV)});
+        QVERIFY(m_server.waitForReadyRead(10000));
+        m_url = QStringLiteral("http://127.0.0.1:%1/").arg(QString::fromLatin1(m_server.readLine().trimmed()));
+    }
+
+    void init() { setModes(""); }
+
+    void badItemsAreSkippedTheRestSyncs()
+    {
+        const QString directory = setUpDirectory();
+        const CliResult result = sync(directory);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("skipped 3")), qPrintable(result.out + result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("without UID")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("bad-date")), qPrintable(result.err));
+        QVERIFY2(result.err.contains(QStringLiteral("bytes")), qPrintable(result.err));
+        QCOMPARE(textsIn(directory), QStringList{QStringLiteral("The good one")});
+    }
+
+    void hostileXmlCostsOnlyItself()
+    {
+        setModes("hostile-multiget");
+        const QString directory = setUpDirectory();
+        const CliResult result = sync(directory);
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.err.contains(QStringLiteral("document type")), qPrintable(result.err));
+        QCOMPARE(textsIn(directory), QStringList{QStringLiteral("The good one")});
+    }
+
+    void aServerErrorKeepsLocalTasks()
+    {
+        const QString directory = setUpDirectory();
+        QCOMPARE(cli(directory, {QStringLiteral("add"), QStringLiteral("written during a failure")}).exitCode, 0);
+        setModes("fail-put");
+        const CliResult failed = sync(directory);
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.err.contains(QStringLiteral("HTTP 500")), qPrintable(failed.err));
+        QVERIFY(textsIn(directory).contains(QStringLiteral("written during a failure")));
+        QVERIFY(textsIn(directory).contains(QStringLiteral("The good one")));
+        setModes("");
+        const CliResult recovered = sync(directory);
+        QCOMPARE(recovered.exitCode, 0);
+        QVERIFY2(recovered.out.contains(QStringLiteral("up 1")), qPrintable(recovered.out + recovered.err));
+        QVERIFY(textsIn(directory).contains(QStringLiteral("written during a failure")));
+    }
+
+    void aSilentServerTimesOut()
+    {
+        const QString directory = setUpDirectory();
+        QCOMPARE(cli(directory, {QStringLiteral("add"), QStringLiteral("kept through a timeout")}).exitCode, 0);
+        setModes("slow");
+        const CliResult result = sync(directory, {QStringLiteral("--timeout"), QStringLiteral("1")});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(QStringLiteral("did not answer within 1 seconds")), qPrintable(result.err));
+        QCOMPARE(textsIn(directory), QStringList{QStringLiteral("kept through a timeout")});
+    }
+
+    void cleanupTestCase()
+    {
+        m_server.kill();
+        m_server.waitForFinished();
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSyncFaults)
+#include "TestSyncFaults.moc"

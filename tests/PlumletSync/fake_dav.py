@@ -1,0 +1,147 @@
+#!/usr/bin/python3
+"""A scripted CalDAV server for fault tests: serves one task calendar at /cal/ whose items
+include broken ones, and misbehaves on request. Prints its port, then serves until killed.
+
+POST /control with a body of modes (space separated) switches behaviour:
+  hostile-multiget  multiget answers carry a document type with nested entities
+  fail-put          every PUT answers 500
+  slow              every REPORT waits 5 seconds before answering
+"""
+import http.server
+import re
+import sys
+import threading
+
+GOOD = ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//fake//EN\r\nBEGIN:VTODO\r\nUID:good-1\r\n"
+        "DTSTAMP:20261201T080000Z\r\nSUMMARY:The good one\r\nEND:VTODO\r\nEND:VCALENDAR\r\n")
+ITEMS = {
+    "good-1": GOOD,
+    "no-uid": ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//fake//EN\r\nBEGIN:VTODO\r\n"
+               "SUMMARY:No UID\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"),
+    "bad-date": ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//fake//EN\r\nBEGIN:VTODO\r\nUID:bad-date\r\n"
+                 "SUMMARY:Bad date\r\nDUE:20261399T999999Z\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"),
+    "huge": ("BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//fake//EN\r\nBEGIN:VTODO\r\nUID:huge\r\n"
+             "SUMMARY:" + "x" * (10 << 20) + "\r\nEND:VTODO\r\nEND:VCALENDAR\r\n"),
+}
+ETAGS = {name: '"%s-1"' % name for name in ITEMS}
+HOSTILE = ('<?xml version="1.0"?><!DOCTYPE m [<!ENTITY a "aaaaaaaaaa"><!ENTITY b "&a;&a;&a;&a;&a;&a;&a;&a;">'
+           '<!ENTITY c "&b;&b;&b;&b;&b;&b;&b;&b;">]><d:multistatus xmlns:d="DAV:"><d:response>'
+           '<d:href>/cal/good-1.ics</d:href><d:propstat><d:prop><d:getetag>&c;</d:getetag></d:prop>'
+           '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>')
+modes = set()
+lock = threading.Lock()
+
+
+def escape(text):
+    return text.replace("&", "&amp;").replace("<", "&lt;").replace(">", "&gt;")
+
+
+def response(name, data=None):
+    calendar = "<c:calendar-data>%s</c:calendar-data>" % escape(data) if data is not None else ""
+    return ('<d:response><d:href>/cal/%s.ics</d:href><d:propstat><d:prop><d:getetag>%s</d:getetag>%s</d:prop>'
+            '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>') % (name, escape(ETAGS[name]), calendar)
+
+
+def multistatus(body, token=""):
+    tail = "<d:sync-token>%s</d:sync-token>" % token if token else ""
+    return ('<?xml version="1.0" encoding="utf-8"?><d:multistatus xmlns:d="DAV:" '
+            'xmlns:c="urn:ietf:params:xml:ns:caldav">%s%s</d:multistatus>') % (body, tail)
+
+
+class Handler(http.server.BaseHTTPRequestHandler):
+    protocol_version = "HTTP/1.1"
+
+    def log_message(self, *args):
+        pass
+
+    def answer(self, status, body=b"", headers=None):
+        if isinstance(body, str):
+            body = body.encode()
+        try:
+            self.send_response(status)
+            for key, value in (headers or {}).items():
+                self.send_header(key, value)
+            self.send_header("Content-Length", str(len(body)))
+            self.end_headers()
+            self.wfile.write(body)
+        except (BrokenPipeError, ConnectionResetError):
+            pass
+
+    def body(self):
+        return self.rfile.read(int(self.headers.get("Content-Length", 0) or 0)).decode("utf-8", "replace")
+
+    def do_POST(self):
+        global modes
+        text = self.body()
+        with lock:
+            modes = set(text.split())
+        self.answer(200)
+
+    def do_PROPFIND(self):
+        self.body()
+        self.answer(207, multistatus(
+            '<d:response><d:href>/cal/</d:href><d:propstat><d:prop><d:resourcetype><d:collection/><c:calendar/>'
+            '</d:resourcetype><d:displayname>fake</d:displayname><c:supported-calendar-component-set>'
+            '<c:comp name="VTODO"/></c:supported-calendar-component-set></d:prop>'
+            '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response>'), {"Content-Type": "application/xml"})
+
+    def do_REPORT(self):
+        text = self.body()
+        if "slow" in modes:
+            threading.Event().wait(5)
+        if "sync-collection" in text:
+            with lock:
+                listing = "".join(response(name) for name in ITEMS)
+            self.answer(207, multistatus(listing, "token-%d" % len(ITEMS)))
+        elif "calendar-multiget" in text:
+            if "hostile-multiget" in modes:
+                self.answer(207, HOSTILE)
+                return
+            names = re.findall(r"/cal/([^<]+)\.ics", text)
+            with lock:
+                found = "".join(response(name, ITEMS[name]) for name in names if name in ITEMS)
+            self.answer(207, multistatus(found))
+        else:
+            self.answer(501)
+
+    def do_GET(self):
+        name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
+        with lock:
+            if name not in ITEMS:
+                self.answer(404)
+                return
+            self.answer(200, ITEMS[name], {"ETag": ETAGS[name], "Content-Type": "text/calendar"})
+
+    def do_PUT(self):
+        text = self.body()
+        if "fail-put" in modes:
+            self.answer(500, "broken")
+            return
+        name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
+        with lock:
+            known = name in ITEMS
+            if known and self.headers.get("If-Match") != ETAGS[name]:
+                self.answer(412)
+                return
+            if not known and self.headers.get("If-None-Match") != "*":
+                self.answer(412)
+                return
+            ITEMS[name] = text
+            ETAGS[name] = '"%s-%d"' % (name, len(text))
+            self.answer(204 if known else 201, b"", {"ETag": ETAGS[name]})
+
+    def do_DELETE(self):
+        name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
+        with lock:
+            ITEMS.pop(name, None)
+        self.answer(204)
+
+
+def main():
+    server = http.server.ThreadingHTTPServer(("127.0.0.1", 0), Handler)
+    print(server.server_address[1], flush=True)
+    server.serve_forever()
+
+
+if __name__ == "__main__":
+    main()
