@@ -11,7 +11,7 @@ class TestDeleteAndSearchKeys : public QObject {
     Q_OBJECT
 
 private:
-    static int rows(const WindowFixture &w) { return w.view.tasks()->rowCount(); }
+    static int rows(WindowFixture &w) { return w.view.tasks()->rowCount(); }
 
 private slots:
     void initTestCase() { QTest::failOnWarning(QRegularExpression(".*")); }

@@ -76,10 +76,10 @@ private slots:
 
         // The keyboard still drives the window: to the history and back, the line stays.
         app.press(Qt::Key_2, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::history);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
         QTRY_VERIFY(issue->isVisible());
         app.press(Qt::Key_1, Qt::ControlModifier);
-        QCOMPARE(app.view.tab(), NoteView::Tab::board);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
         QVERIFY(issue->isVisible());
         QVERIFY(!app.view.editorOpen());
         app.press(Qt::Key_N, Qt::ControlModifier);
