@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -58,8 +59,9 @@ private slots:
         QCOMPARE(QDir(root.filePath(QStringLiteral("data"))).entryList(QDir::AllEntries | QDir::Hidden | QDir::System
                                                                           | QDir::NoDotAndDotDot),
                  QStringList{QStringLiteral("todos.json")});
+        // The day's first change keeps a copy of the file as it stood, beside the target too.
         QCOMPARE(QDir(synced).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot),
-                 (QStringList{QStringLiteral("todos.json"), QStringLiteral("todos.json.lock")}));
+                 (QStringList{QStringLiteral("backups"), QStringLiteral("todos.json"), QStringLiteral("todos.json.lock")}));
         TodoStore reread(synced);
         QCOMPARE(reread.items(), store.items());
         QCOMPARE(reread.items().first().text, QStringLiteral("added through the link"));
@@ -92,7 +94,13 @@ private slots:
         desktop.add(QStringLiteral("from the desktop"), TodoPriority::normal, std::nullopt);
 
         QCOMPARE(desktop.items().size(), 2);
-        QCOMPARE(treeOf(root.path()),
+        QStringList tree = treeOf(root.path());
+        // One copy of the day's first state, kept beside the one target.
+        const QStringList backups = tree.filter(QRegularExpression(QStringLiteral("^synced/backups/.")));
+        QCOMPARE(backups.size(), 1);
+        tree.removeOne(backups.first());
+        QVERIFY(tree.removeOne(QStringLiteral("synced/backups/")));
+        QCOMPARE(tree,
                  (QStringList{QStringLiteral("desktop/"), QStringLiteral("desktop/todos.json -> ") + target,
                               QStringLiteral("laptop/"), QStringLiteral("laptop/todos.json -> ") + target,
                               QStringLiteral("synced/"),

@@ -36,6 +36,9 @@ Button {
         objectName: "clearDoneConfirmation"
         anchors.centerIn: T.Overlay.overlay
         modal: true
+        // A set width: sized by its buttons, the box re-measures itself in a loop whenever
+        // their words change language.
+        width: 280
         title: Wording.format(qsTr("删除 %@ 项已完成的待办？"), String(button.view.completedCount))
         onAccepted: button.view.clearDone()
         footer: DialogButtonBox {

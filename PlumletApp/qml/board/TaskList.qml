@@ -67,6 +67,9 @@ Item {
         onActiveFocusChanged: if (activeFocus && count > 0) currentIndex = 0
 
         Keys.onPressed: (event) => {
+            // Rows refiltered after the list took the keys leave no current row: start at the first.
+            if (rows.currentIndex < 0 && rows.count > 0)
+                rows.currentIndex = 0
             const entry = rows.currentItem
             if (!entry)
                 return

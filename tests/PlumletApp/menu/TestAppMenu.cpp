@@ -85,11 +85,11 @@ private slots:
                 ++position;
             }
         }
-        QCOMPARE(shortcuts, (QStringList{"", "", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
+        QCOMPARE(shortcuts, (QStringList{"", "", "", "Ctrl+H", "Ctrl+Q", "Ctrl+N", "Ctrl+W", "Ctrl+Z",
                                          "Ctrl+Shift+Z", "Ctrl+X", "Ctrl+C", "Ctrl+V", "Ctrl+A",
                                          "Ctrl+1", "Ctrl+2", "", "Ctrl+M"}));
-        // About, then the app's own group (Open at Login), then Hide.
-        QCOMPARE(separators, (QList<int>{1, 2}));
+        // About, then the app's own group (Sync…, Open at Login), then Hide.
+        QCOMPARE(separators, (QList<int>{1, 3}));
     }
 
     void ownCommandsReachTheDelegate_data()

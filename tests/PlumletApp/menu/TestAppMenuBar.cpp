@@ -100,7 +100,7 @@ private slots:
         const auto items = [&] {
             return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
         };
-        QCOMPARE(items(), 16);
+        QCOMPARE(items(), 17);
         app.lang.setSelectionRawValue(QStringLiteral("en"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
