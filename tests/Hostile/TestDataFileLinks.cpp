@@ -6,6 +6,7 @@
 #include "TreeSnapshot.h"
 
 #include <QDir>
+#include <cmath>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -50,7 +51,10 @@ private slots:
         }
         QCOMPARE(DataFile::resolvedPath(link), QFileInfo(target).canonicalFilePath());
 
-        TodoStore store(root.filePath(QStringLiteral("data")));
+        // Whole seconds (and after the task already there), so the file and the lists hold the
+        // very same instants.
+        const Clock wholeSeconds = [] { return Instant(Seconds(std::floor(secondsSince1970(currentInstant())) + 1.0)); };
+        TodoStore store(root.filePath(QStringLiteral("data")), wholeSeconds);
         QVERIFY2(!store.loadIssue(), store.loadIssue() ? store.loadIssue()->what() : "");
         QCOMPARE(store.items().size(), 1);
         store.add(QStringLiteral("added through the link"), TodoPriority::high, std::nullopt);

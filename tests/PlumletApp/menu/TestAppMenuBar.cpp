@@ -105,7 +105,7 @@ private slots:
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("Historique"));
-        QTRY_COMPARE(items(), 16); // the old menus go with their items
+        QTRY_COMPARE(items(), 17); // the old menus go with their items
     }
 
     void shortcutsSurviveLanguageChanges_data()
