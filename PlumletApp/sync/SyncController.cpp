@@ -89,8 +89,7 @@ void SyncController::setUp(const QString &serverUrl, const QString &user, const 
     const QString calendar = calendarName.trimmed().isEmpty() ? QStringLiteral("tuvelle") : calendarName.trimmed();
     m_sessionPassword = password;
     launch(true, [dataFile = m_store.fileURL(), wanted, password, calendar] {
-        Outcome outcome;
-        try {
+        return syncAfter(dataFile, [&](Outcome &outcome) {
             const SyncSetup::Result result = SyncSetup::run(dataFile, wanted, calendar, password);
             outcome.account = result.account;
             QString problem;
@@ -100,16 +99,8 @@ void SyncController::setUp(const QString &serverUrl, const QString &user, const 
             }
             SyncOptions options;
             options.password = password;
-            TodoStore store(QFileInfo(dataFile).absolutePath());
-            SyncRun::run(store, options);
-            outcome.synced = true;
-        } catch (const SyncNeedsForce &) {
-            outcome.needsConfirmation = true;
-        } catch (const std::exception &error) {
-            const auto *sync = dynamic_cast<const SyncError *>(&error);
-            outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
-        }
-        return outcome;
+            return options;
+        });
     });
 }
 
@@ -142,8 +133,7 @@ void SyncController::start(bool force)
 {
     const QPointer<SyncController> self(this);
     launch(true, [self, dataFile = m_store.fileURL(), account = m_account, session = m_sessionPassword, force] {
-        Outcome outcome;
-        try {
+        return syncAfter(dataFile, [&](Outcome &) {
             SyncOptions options;
             options.force = force;
             options.password = session;
@@ -160,17 +150,27 @@ void SyncController::start(bool force)
                         self->progress(done, total);
                 });
             };
-            TodoStore store(QFileInfo(dataFile).absolutePath());
-            SyncRun::run(store, options);
-            outcome.synced = true;
-        } catch (const SyncNeedsForce &) {
-            outcome.needsConfirmation = true;
-        } catch (const std::exception &error) {
-            const auto *sync = dynamic_cast<const SyncError *>(&error);
-            outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
-        }
-        return outcome;
+            return options;
+        });
     });
+}
+
+SyncController::Outcome SyncController::syncAfter(const QString &dataFile,
+                                                  const std::function<SyncOptions(Outcome &)> &steps)
+{
+    Outcome outcome;
+    try {
+        const SyncOptions options = steps(outcome);
+        TodoStore store(QFileInfo(dataFile).absolutePath());
+        SyncRun::run(store, options);
+        outcome.synced = true;
+    } catch (const SyncNeedsForce &) {
+        outcome.needsConfirmation = true;
+    } catch (const std::exception &error) {
+        const auto *sync = dynamic_cast<const SyncError *>(&error);
+        outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
+    }
+    return outcome;
 }
 
 void SyncController::launch(bool syncing, const std::function<Outcome()> &work)

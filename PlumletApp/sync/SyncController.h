@@ -2,6 +2,8 @@
 
 #include "SyncAccount.h"
 
+struct SyncOptions;
+
 #include <QDateTime>
 #include <QObject>
 #include <QString>
@@ -64,6 +66,8 @@ private:
     struct Outcome;
     void start(bool force);
     void launch(bool syncing, const std::function<Outcome()> &work);
+    // Runs `steps` and then one sync on the worker; a refusal or failure becomes the outcome.
+    static Outcome syncAfter(const QString &dataFile, const std::function<SyncOptions(Outcome &)> &steps);
     void finish(const Outcome &outcome);
     void progress(int done, int total);
 
