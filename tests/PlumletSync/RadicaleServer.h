@@ -1,7 +1,8 @@
 #pragma once
 
 // A real Radicale CalDAV server for the sync tests: 127.0.0.1, a free port, its own storage
-// folder and a user file, started and stopped by the test itself.
+// folder and a user file, plain http or https with a certificate the test made; started and
+// stopped by the test itself.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -23,16 +24,15 @@ public:
         QFile users(m_folder.filePath(QStringLiteral("users")));
         if (users.open(QIODevice::WriteOnly))
             users.write(QByteArray(user) + ':' + password + '\n');
-        QFile config(configPath());
-        if (config.open(QIODevice::WriteOnly)) {
-            config.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n"
-                                        "[auth]\ntype = htpasswd\nhtpasswd_filename = %2\nhtpasswd_encryption = plain\n"
-                                        "[storage]\nfilesystem_folder = %3\n"
-                                        "[rights]\ntype = owner_only\n[logging]\nlevel = warning\n")
-                             .arg(m_port)
-                             .arg(users.fileName(), m_folder.filePath(QStringLiteral("collections")))
-                             .toUtf8());
-        }
+        writeConfig();
+    }
+
+    // Serves https with this certificate and key (PEM files) from the next start on.
+    void useCertificate(const QString &certificate, const QString &key)
+    {
+        m_certificate = certificate;
+        m_key = key;
+        writeConfig();
     }
 
     ~RadicaleServer() { stop(); }
@@ -66,7 +66,10 @@ public:
         }
     }
 
-    QString url() const { return QStringLiteral("http://127.0.0.1:%1/").arg(m_port); }
+    QString url() const
+    {
+        return QStringLiteral("%1://127.0.0.1:%2/").arg(QLatin1String(m_certificate.isEmpty() ? "http" : "https")).arg(m_port);
+    }
     QString passwordFile()
     {
         const QString path = m_folder.filePath(QStringLiteral("password"));
@@ -79,7 +82,26 @@ public:
 private:
     QString configPath() const { return m_folder.filePath(QStringLiteral("config")); }
 
+    void writeConfig()
+    {
+        QFile config(configPath());
+        if (!config.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return;
+        QString tls;
+        if (!m_certificate.isEmpty())
+            tls = QStringLiteral("ssl = True\ncertificate = %1\nkey = %2\n").arg(m_certificate, m_key);
+        config.write(QStringLiteral("[server]\nhosts = 127.0.0.1:%1\n%2"
+                                    "[auth]\ntype = htpasswd\nhtpasswd_filename = %3\nhtpasswd_encryption = plain\n"
+                                    "[storage]\nfilesystem_folder = %4\n"
+                                    "[rights]\ntype = owner_only\n[logging]\nlevel = warning\n")
+                         .arg(m_port)
+                         .arg(tls, m_folder.filePath(QStringLiteral("users")), m_folder.filePath(QStringLiteral("collections")))
+                         .toUtf8());
+    }
+
     QTemporaryDir m_folder;
     QProcess m_process;
     quint16 m_port = 0;
+    QString m_certificate;
+    QString m_key;
 };

@@ -8,8 +8,10 @@ Usage: caldav_peer.py CALENDAR_URL USER PASSWORD COMMAND [ARGS]
   complete UID                 mark a task completed
   delete UID                   delete a task
   put-raw FILE NAME            store FILE's bytes as NAME.ics, as a broken client might
+CALDAV_PEER_CA names the certificate that an https server is verified with.
 """
 import json
+import os
 import sys
 
 import caldav
@@ -46,7 +48,8 @@ def describe(todo):
 
 def main():
     url, user, password, command, *args = sys.argv[1:]
-    client = caldav.DAVClient(url, username=user, password=password)
+    client = caldav.DAVClient(url, username=user, password=password,
+                              ssl_verify_cert=os.environ.get("CALDAV_PEER_CA", True))
     calendar = client.calendar(url=url)
     if command == "list":
         for todo in tasks(calendar):
