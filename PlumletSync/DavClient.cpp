@@ -10,6 +10,7 @@
 #include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslError>
+#include <vector>
 
 namespace {
 
@@ -29,6 +30,16 @@ bool sameOrigin(const QUrl &a, const QUrl &b)
 }
 
 } // namespace
+
+// One request on its way: what its answer is judged by.
+struct DavClient::Pending {
+    QByteArray method;
+    QUrl url;
+    QBuffer payload;
+    QNetworkReply *reply = nullptr;
+    QString certificateProblem;
+    bool tooBig = false;
+};
 
 DavClient::DavClient(const SyncAccount &account, const QString &password, int timeoutMs)
     : m_account(account),
@@ -56,7 +67,12 @@ DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteA
 {
     QUrl target = url;
     for (int hop = 0; hop < 5; ++hop) {
-        DavReply reply = sendOnce(method, target, body, headers);
+        const std::unique_ptr<Pending> pending = start(Request{method, target, body, headers});
+        QEventLoop loop;
+        QObject::connect(pending->reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
+        if (!pending->reply->isFinished())
+            loop.exec();
+        DavReply reply = finish(*pending);
         const bool redirect = reply.status == 301 || reply.status == 302 || reply.status == 307 || reply.status == 308;
         if (!redirect)
             return reply;
@@ -65,64 +81,109 @@ DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteA
     throw SyncError(QStringLiteral("the server redirects in circles (%1)").arg(url.toString(QUrl::RemoveUserInfo)));
 }
 
-DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
+QList<DavClient::Outcome> DavClient::sendAll(const QList<Request> &requests, const std::function<void()> &answered,
+                                               int inFlight)
 {
-    checkScheme(url);
-    QNetworkRequest request(url);
+    QList<Outcome> outcomes(requests.size());
+    QEventLoop loop;
+    qsizetype next = 0;
+    qsizetype waiting = 0;
+    std::vector<std::unique_ptr<Pending>> pending(requests.size());
+    std::function<void()> launch = [&] {
+        while (waiting < inFlight && next < requests.size()) {
+            const qsizetype index = next++;
+            try {
+                pending[index] = start(requests[index]);
+            } catch (const SyncError &error) {
+                outcomes[index].failure = error;
+                continue;
+            }
+            ++waiting;
+            QObject::connect(pending[index]->reply, &QNetworkReply::finished, &loop, [&, index] {
+                try {
+                    outcomes[index].reply = finish(*pending[index]);
+                } catch (const SyncError &error) {
+                    outcomes[index].failure = error;
+                }
+                pending[index].reset();
+                --waiting;
+                if (answered)
+                    answered();
+                launch();
+                if (waiting == 0)
+                    loop.quit();
+            }, Qt::QueuedConnection);
+        }
+    };
+    launch();
+    if (waiting > 0)
+        loop.exec();
+    return outcomes;
+}
+
+std::unique_ptr<DavClient::Pending> DavClient::start(const Request &wanted)
+{
+    checkScheme(wanted.url);
+    QNetworkRequest request(wanted.url);
     request.setTransferTimeout(m_timeoutMs);
     request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
     // Credentials go only to the server the user named, never to where it redirects elsewhere.
-    if (sameOrigin(url, m_account.server.isEmpty() ? url : m_account.server))
+    if (sameOrigin(wanted.url, m_account.server.isEmpty() ? wanted.url : m_account.server))
         request.setRawHeader("Authorization", m_authorization);
-    if (!body.isEmpty())
+    if (!wanted.body.isEmpty())
         request.setHeader(QNetworkRequest::ContentTypeHeader,
-                          body.startsWith("BEGIN:") ? QByteArrayLiteral("text/calendar; charset=utf-8")
-                                                    : QByteArrayLiteral("application/xml; charset=utf-8"));
-    for (const auto &header : headers)
+                          wanted.body.startsWith("BEGIN:") ? QByteArrayLiteral("text/calendar; charset=utf-8")
+                                                           : QByteArrayLiteral("application/xml; charset=utf-8"));
+    for (const auto &header : wanted.headers)
         request.setRawHeader(header.first, header.second);
 
-    QBuffer payload;
-    payload.setData(body);
-    payload.open(QIODevice::ReadOnly);
+    auto pending = std::make_unique<Pending>();
+    pending->method = wanted.method;
+    pending->url = wanted.url;
+    pending->payload.setData(wanted.body);
+    pending->payload.open(QIODevice::ReadOnly);
     ++m_requests;
-    QNetworkReply *reply = m_network.sendCustomRequest(request, method, &payload);
-    QString certificateProblem;
-    bool tooBig = false;
-    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [&](const QList<QSslError> &errors) {
+    QNetworkReply *reply = m_network.sendCustomRequest(request, wanted.method, &pending->payload);
+    pending->reply = reply;
+    Pending *state = pending.get();
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [this, state, reply](const QList<QSslError> &errors) {
         const QByteArray fingerprint = reply->sslConfiguration().peerCertificate().digest(QCryptographicHash::Sha256).toHex();
         if (!m_account.pinnedSha256.isEmpty() && fingerprint.compare(m_account.pinnedSha256, Qt::CaseInsensitive) == 0) {
             reply->ignoreSslErrors(errors);
             return;
         }
-        certificateProblem = QStringLiteral("the server's certificate can't be trusted (%1); if it is yours, pin its "
-                                            "SHA-256 fingerprint %2")
-                                 .arg(errors.isEmpty() ? QString() : errors.first().errorString(), QString::fromLatin1(fingerprint));
+        state->certificateProblem = QStringLiteral("the server's certificate can't be trusted (%1); if it is yours, pin its "
+                                                   "SHA-256 fingerprint %2")
+                                        .arg(errors.isEmpty() ? QString() : errors.first().errorString(),
+                                             QString::fromLatin1(fingerprint));
     });
-    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [&](qint64 received, qint64) {
+    QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state, reply](qint64 received, qint64) {
         if (received > maxAnswerBytes) {
-            tooBig = true;
+            state->tooBig = true;
             reply->abort();
         }
     });
-    QEventLoop loop;
-    QObject::connect(reply, &QNetworkReply::finished, &loop, &QEventLoop::quit);
-    if (!reply->isFinished())
-        loop.exec();
+    return pending;
+}
 
+DavReply DavClient::finish(Pending &pending)
+{
+    QNetworkReply *reply = pending.reply;
     DavReply answer;
     answer.status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt();
     const QNetworkReply::NetworkError error = reply->error();
     const QString errorText = reply->errorString();
-    if (answer.status != 0 && !tooBig)
+    if (answer.status != 0 && !pending.tooBig)
         answer.body = reply->readAll();
     answer.etag = QString::fromUtf8(reply->rawHeader("ETag"));
-    answer.url = url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
+    answer.url = pending.url.resolved(reply->header(QNetworkRequest::LocationHeader).toUrl());
+    reply->disconnect();
     reply->deleteLater();
 
-    const QString where = url.toString(QUrl::RemoveUserInfo);
-    if (!certificateProblem.isEmpty())
-        throw SyncError(certificateProblem);
-    if (tooBig)
+    const QString where = pending.url.toString(QUrl::RemoveUserInfo);
+    if (!pending.certificateProblem.isEmpty())
+        throw SyncError(pending.certificateProblem);
+    if (pending.tooBig)
         throw SyncError(QStringLiteral("the answer from %1 is too big").arg(where));
     if (answer.status == 0) {
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
@@ -131,6 +192,6 @@ DavReply DavClient::sendOnce(const QByteArray &method, const QUrl &url, const QB
     }
     if (answer.status == 401)
         throw SyncError(QStringLiteral("the server refused the user name or password"));
-    qCDebug(lcSync) << method << where << answer.status;
+    qCDebug(lcSync) << pending.method << where << answer.status;
     return answer;
 }

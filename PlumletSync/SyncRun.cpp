@@ -61,6 +61,13 @@ struct Plan {
     std::optional<RemoteItem> remote;  // the server's current copy, when it has one
 };
 
+// One conditional write of a task, or its deletion.
+struct Write {
+    DavClient::Request request;
+    QString uid;
+    QString path;
+};
+
 class Run {
 public:
     Run(TodoStore &store, const SyncOptions &options)
@@ -81,7 +88,11 @@ private:
     std::optional<RemoteItem> fetchOne(const QString &path);
     void keepItem(const QString &path, const QString &etag, const QByteArray &ics);
     void step();
-    bool push(Plan &plan);
+    bool lookBeforeWriting(Plan &plan);
+    Write writeFor(const Plan &plan) const;
+    bool taken(Plan &plan, const Write &write, const DavReply &reply);
+    bool retry(Plan &plan, Write write, DavReply reply);
+    void pushAll(const QList<Plan *> &writes, QSet<QUuid> &unresolved, std::optional<SyncError> &failure);
     bool apply(const QList<Plan> &plans);
 
     TodoStore &m_store;
@@ -227,65 +238,127 @@ void Run::step()
         m_options.progress(m_done, m_total);
 }
 
-// Writes the merged task, or deletes it, conditionally. On 412 someone changed it meanwhile:
-// fetch their copy, merge again, write again. False when the task ends up unresolved.
-bool Run::push(Plan &plan)
+// No ETag known (the server sent none with our last write): look before writing. False when
+// the server's copy already is the merged one.
+bool Run::lookBeforeWriting(Plan &plan)
 {
-    if (plan.remote && plan.remote->etag.isEmpty()) {
-        // No ETag known (the server sent none with our last write): look before writing.
-        plan.remote = fetchOne(plan.remote->path);
-        std::optional<SyncedTask> remote = plan.remote ? std::optional<SyncedTask>(plan.remote->read.synced) : std::nullopt;
-        plan.merged = TaskMerge::merge(plan.base, plan.local, remote);
-        if (SyncedFields::same(plan.merged, remote))
-            return true;
-    }
-    for (int attempt = 0; attempt < writeAttempts; ++attempt) {
-        const SyncEntry *entry = m_state.entries.contains(plan.id) ? &m_state.entries[plan.id] : nullptr;
-        const QString uid = plan.remote ? plan.remote->read.uid : entry ? entry->uid : RemoteUid::forTask(plan.id);
-        const QString path = plan.remote ? plan.remote->path
-            : entry                      ? entry->path
-                                         : m_state.account.calendar.path(QUrl::FullyDecoded) + uid + QStringLiteral(".ics");
-        const QUrl url = urlOf(m_state.account.calendar, path);
-        DavReply reply;
-        QByteArray written;
-        if (plan.merged) {
-            written = TaskVTodo::write(*plan.merged, uid, plan.remote ? plan.remote->ics : QByteArray(), m_options.clock());
-            const DavClient::Headers condition = plan.remote
-                ? DavClient::Headers{{"If-Match", plan.remote->etag.toUtf8()}}
-                : DavClient::Headers{{"If-None-Match", "*"}};
-            reply = m_client->send("PUT", url, written, condition);
-        } else {
-            reply = m_client->send("DELETE", url, {}, {{"If-Match", plan.remote->etag.toUtf8()}});
-        }
-        if (reply.status >= 200 && reply.status < 300) {
+    plan.remote = fetchOne(plan.remote->path);
+    const std::optional<SyncedTask> remote = plan.remote ? std::optional<SyncedTask>(plan.remote->read.synced) : std::nullopt;
+    plan.merged = TaskMerge::merge(plan.base, plan.local, remote);
+    return !SyncedFields::same(plan.merged, remote);
+}
+
+// The merged task written over the server's copy as we know it (If-Match), or as a new item
+// (If-None-Match: *); or the deletion of the known copy.
+Write Run::writeFor(const Plan &plan) const
+{
+    const auto entry = m_state.entries.constFind(plan.id);
+    const bool known = entry != m_state.entries.cend();
+    const QString uid = plan.remote ? plan.remote->read.uid : known ? entry->uid : RemoteUid::forTask(plan.id);
+    const QString path = plan.remote ? plan.remote->path
+        : known                      ? entry->path
+                                     : m_state.account.calendar.path(QUrl::FullyDecoded) + uid + QStringLiteral(".ics");
+    const QUrl url = urlOf(m_state.account.calendar, path);
+    if (!plan.merged)
+        return Write{{"DELETE", url, {}, {{"If-Match", plan.remote->etag.toUtf8()}}}, uid, path};
+    const QByteArray written = TaskVTodo::write(*plan.merged, uid, plan.remote ? plan.remote->ics : QByteArray(), m_options.clock());
+    const DavClient::Headers condition = plan.remote ? DavClient::Headers{{"If-Match", plan.remote->etag.toUtf8()}}
+                                                     : DavClient::Headers{{"If-None-Match", "*"}};
+    return Write{{"PUT", url, written, condition}, uid, path};
+}
+
+// True when the server took the write; the plan then holds the server's new copy.
+bool Run::taken(Plan &plan, const Write &write, const DavReply &reply)
+{
+    const bool done = reply.status >= 200 && reply.status < 300;
+    if (!plan.merged && (done || reply.status == 404)) {
+        if (done)
             ++m_report.up;
-            if (!plan.merged) {
-                plan.remote.reset();
-                return true;
-            }
-            QString reason;
-            std::optional<TaskVTodo::Read> canonical = TaskVTodo::read(written, reason);
-            RemoteItem item{canonical ? *canonical : TaskVTodo::Read{*plan.merged, uid, false}, path, reply.etag, written};
-            plan.merged = item.read.synced;
-            plan.remote = std::move(item);
-            return true;
-        }
-        if (!plan.merged && reply.status == 404) {
-            plan.remote.reset();
-            return true;
-        }
+        plan.remote.reset();
+        return true;
+    }
+    if (!done)
+        return false;
+    ++m_report.up;
+    QString reason;
+    const QByteArray &written = write.request.body;
+    std::optional<TaskVTodo::Read> canonical = TaskVTodo::read(written, reason);
+    RemoteItem item{canonical ? *canonical : TaskVTodo::Read{*plan.merged, write.uid, false}, write.path, reply.etag, written};
+    plan.merged = item.read.synced;
+    plan.remote = std::move(item);
+    return true;
+}
+
+// The server refused a write. On 412 or 404 someone changed or removed the task meanwhile:
+// fetch their copy, merge again, write again. False when the task ends up unresolved.
+bool Run::retry(Plan &plan, Write write, DavReply reply)
+{
+    for (int attempt = 1;; ++attempt) {
         if (reply.status != 412 && reply.status != 404)
             throw SyncError(QStringLiteral("the server answered HTTP %1 when writing a task").arg(reply.status));
-        // Changed or removed on the server since we looked: merge with what is there now.
-        qCInfo(lcSync) << "changed on the server meanwhile, merging again:" << path;
-        plan.remote = reply.status == 404 ? std::nullopt : fetchOne(path);
-        std::optional<SyncedTask> remote = plan.remote ? std::optional<SyncedTask>(plan.remote->read.synced) : std::nullopt;
+        qCInfo(lcSync) << "changed on the server meanwhile, merging again:" << write.path;
+        plan.remote = reply.status == 404 ? std::nullopt : fetchOne(write.path);
+        const std::optional<SyncedTask> remote = plan.remote ? std::optional<SyncedTask>(plan.remote->read.synced) : std::nullopt;
         plan.merged = TaskMerge::merge(plan.base, plan.local, remote);
         if (SyncedFields::same(plan.merged, remote))
             return true;
+        if (attempt == writeAttempts) {
+            qCInfo(lcSync) << "gave up on a task changing too fast on the server";
+            return false;
+        }
+        write = writeFor(plan);
+        reply = m_client->send(write.request.method, write.request.url, write.request.body, write.request.headers);
+        if (taken(plan, write, reply))
+            return true;
     }
-    qCInfo(lcSync) << "gave up on a task changing too fast on the server";
-    return false;
+}
+
+// Every write conditional, several in flight at once; what the server refuses is settled one
+// at a time. A failure keeps what was done; what is left waits for the next run.
+void Run::pushAll(const QList<Plan *> &writes, QSet<QUuid> &unresolved, std::optional<SyncError> &failure)
+{
+    QList<Plan *> planned;
+    QList<Write> planWrites;
+    QList<DavClient::Request> requests;
+    for (Plan *plan : writes) {
+        try {
+            if (plan->remote && plan->remote->etag.isEmpty() && !lookBeforeWriting(*plan)) {
+                ++m_done;
+                continue;
+            }
+        } catch (const SyncError &error) {
+            failure = error;
+            for (Plan *left : writes)
+                unresolved.insert(left->id);
+            return;
+        }
+        planned.append(plan);
+        planWrites.append(writeFor(*plan));
+        requests.append(planWrites.last().request);
+    }
+    const QList<DavClient::Outcome> outcomes = m_client->sendAll(requests, [this] {
+        ++m_done;
+        step();
+    });
+    for (qsizetype i = 0; i < planned.size(); ++i) {
+        Plan &plan = *planned[i];
+        const DavClient::Outcome &outcome = outcomes[i];
+        if (!outcome.failure && taken(plan, planWrites[i], outcome.reply))
+            continue;
+        if (outcome.failure || failure) {
+            if (!failure)
+                failure = outcome.failure;
+            unresolved.insert(plan.id);
+            continue;
+        }
+        try {
+            if (!retry(plan, planWrites[i], outcome.reply))
+                unresolved.insert(plan.id);
+        } catch (const SyncError &error) {
+            failure = error;
+            unresolved.insert(plan.id);
+        }
+    }
 }
 
 // Puts the merged tasks into the data file, under its lock, re-read. A task changed here
@@ -500,7 +573,7 @@ SyncReport Run::execute()
             plan.merged->sortKey = finalKeys.value(plan.id);
     }
 
-    // Up: every write conditional. A failure keeps what was done and stops the run.
+    // Up: what the merge changed or removed on the server.
     QList<Plan *> writes;
     for (Plan &plan : plans) {
         const bool onServer = plan.remote.has_value();
@@ -511,19 +584,7 @@ SyncReport Run::execute()
     step();
     QSet<QUuid> unresolved;
     std::optional<SyncError> failure;
-    for (qsizetype i = 0; i < writes.size(); ++i) {
-        try {
-            if (!push(*writes[i]))
-                unresolved.insert(writes[i]->id);
-        } catch (const SyncError &error) {
-            failure = error;
-            for (qsizetype j = i; j < writes.size(); ++j)
-                unresolved.insert(writes[j]->id);
-            break;
-        }
-        ++m_done;
-        step();
-    }
+    pushAll(writes, unresolved, failure);
 
     // Down: the merged copies into the data file, also those the server didn't take yet (the
     // next run compares them again); then the state, which records only what the server has.

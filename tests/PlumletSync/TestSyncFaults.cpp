@@ -4,6 +4,7 @@
 #include <QFile>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -50,6 +51,29 @@ private:
         QVERIFY(done.wait(10000));
         QCOMPARE(reply->error(), QNetworkReply::NoError);
         reply->deleteLater();
+    }
+
+    // What the server counted since the last change of modes.
+    QHash<QString, int> serverCounts()
+    {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_url + QStringLiteral("control"))));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        done.wait(10000);
+        QHash<QString, int> counts;
+        for (const QByteArray &line : reply->readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                counts.insert(QString::fromLatin1(parts[0]), parts[1].toInt());
+        }
+        reply->deleteLater();
+        return counts;
+    }
+
+    void addTasks(const QString &directory, const QString &prefix, int count)
+    {
+        for (int i = 0; i < count; ++i)
+            QCOMPARE(cli(directory, {QStringLiteral("add"), QStringLiteral("%1 %2").arg(prefix).arg(i)}).exitCode, 0);
     }
 
     QString setUpDirectory()
@@ -122,6 +146,64 @@ private slots:
         QCOMPARE(recovered.exitCode, 0);
         QVERIFY2(recovered.out.contains(QStringLiteral("up 1")), qPrintable(recovered.out + recovered.err));
         QVERIFY(textsIn(directory).contains(QStringLiteral("written during a failure")));
+    }
+
+    // Reads "up N" from a sync's report.
+    static int upCount(const CliResult &result)
+    {
+        return QRegularExpression(QStringLiteral("\\bup (\\d+),")).match(result.out).captured(1).toInt();
+    }
+
+    // A first upload doesn't wait for each write before sending the next, and every write is
+    // still conditional.
+    void writesGoOutSeveralAtOnce()
+    {
+        const QString directory = setUpDirectory();
+        addTasks(directory, QStringLiteral("parallel"), 12);
+        setModes("slow-put");
+        const CliResult first = sync(directory);
+        QCOMPARE(first.exitCode, 0);
+        const QHash<QString, int> counts = serverCounts();
+        QVERIFY2(upCount(first) >= 12, qPrintable(first.out));
+        QCOMPARE(counts.value(QStringLiteral("puts")), upCount(first));
+        QVERIFY2(counts.value(QStringLiteral("parallel-puts")) > 1, "one write at a time");
+        QVERIFY(counts.value(QStringLiteral("parallel-puts")) <= 6);
+        QCOMPARE(counts.value(QStringLiteral("unconditional-puts")), 0);
+        for (int i = 0; i < 12; ++i)
+            QVERIFY(textsIn(directory).contains(QStringLiteral("parallel %1").arg(i)));
+
+        setModes("");
+        const CliResult again = sync(directory);
+        QCOMPARE(upCount(again), 0);
+        QCOMPARE(serverCounts().value(QStringLiteral("puts")), 0);
+    }
+
+    // Some writes of a batch fail: those that went through are known as written and never
+    // sent again; the others go up on the next run.
+    void aBatchPartlyRefusedIsFinishedNextTime()
+    {
+        const QString directory = setUpDirectory();
+        addTasks(directory, QStringLiteral("halfway"), 8);
+        setModes("fail-every-other-put");
+        const CliResult failed = sync(directory);
+        QCOMPARE(failed.exitCode, 1);
+        QVERIFY2(failed.err.contains(QStringLiteral("HTTP 500")), qPrintable(failed.err));
+        const int tried = serverCounts().value(QStringLiteral("puts"));
+        QVERIFY(tried >= 8);
+
+        setModes("");
+        const CliResult recovered = sync(directory);
+        QCOMPARE(recovered.exitCode, 0);
+        const QHash<QString, int> counts = serverCounts();
+        QCOMPARE(counts.value(QStringLiteral("puts")), tried / 2);
+        QCOMPARE(upCount(recovered), tried / 2);
+        QCOMPARE(counts.value(QStringLiteral("refused-puts")), 0);
+        for (int i = 0; i < 8; ++i)
+            QVERIFY(textsIn(directory).contains(QStringLiteral("halfway %1").arg(i)));
+
+        setModes("");
+        QCOMPARE(upCount(sync(directory)), 0);
+        QCOMPARE(serverCounts().value(QStringLiteral("puts")), 0);
     }
 
     void aSilentServerTimesOut()

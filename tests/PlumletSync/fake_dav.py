@@ -5,7 +5,11 @@ include broken ones, and misbehaves on request. Prints its port, then serves unt
 POST /control with a body of modes (space separated) switches behaviour:
   hostile-multiget  multiget answers carry a document type with nested entities
   fail-put          every PUT answers 500
+  fail-every-other-put  every second PUT answers 500
   slow              every REPORT waits 5 seconds before answering
+  slow-put          every PUT waits a moment before answering
+A POST also clears the counts that GET /control answers with, one "name value" a line:
+  puts, parallel-puts (the most answered at once), unconditional-puts, refused-puts (412)
 """
 import http.server
 import re
@@ -30,6 +34,8 @@ HOSTILE = ('<?xml version="1.0"?><!DOCTYPE m [<!ENTITY a "aaaaaaaaaa"><!ENTITY b
            '<d:status>HTTP/1.1 200 OK</d:status></d:propstat></d:response></d:multistatus>')
 modes = set()
 lock = threading.Lock()
+counts = {"puts": 0, "parallel-puts": 0, "unconditional-puts": 0, "refused-puts": 0}
+waiting_puts = 0
 
 
 def escape(text):
@@ -71,11 +77,17 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(int(self.headers.get("Content-Length", 0) or 0)).decode("utf-8", "replace")
 
     def do_POST(self):
-        global modes
+        global modes, counts
         text = self.body()
         with lock:
             modes = set(text.split())
+            counts = dict.fromkeys(counts, 0)
         self.answer(200)
+
+    def count(self, name, value=None):
+        with lock:
+            counts[name] = counts[name] + 1 if value is None else max(counts[name], value)
+            return counts[name]
 
     def do_PROPFIND(self):
         self.body()
@@ -105,6 +117,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(501)
 
     def do_GET(self):
+        if self.path == "/control":
+            with lock:
+                self.answer(200, "".join("%s %d\n" % item for item in sorted(counts.items())))
+            return
         name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
         with lock:
             if name not in ITEMS:
@@ -113,17 +129,26 @@ class Handler(http.server.BaseHTTPRequestHandler):
             self.answer(200, ITEMS[name], {"ETag": ETAGS[name], "Content-Type": "text/calendar"})
 
     def do_PUT(self):
+        global waiting_puts
         text = self.body()
-        if "fail-put" in modes:
+        number = self.count("puts")
+        if not self.headers.get("If-Match") and self.headers.get("If-None-Match") != "*":
+            self.count("unconditional-puts")
+        if "slow-put" in modes:
+            with lock:
+                waiting_puts += 1
+            self.count("parallel-puts", waiting_puts)
+            threading.Event().wait(0.3)
+            with lock:
+                waiting_puts -= 1
+        if "fail-put" in modes or ("fail-every-other-put" in modes and number % 2 == 0):
             self.answer(500, "broken")
             return
         name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
         with lock:
             known = name in ITEMS
-            if known and self.headers.get("If-Match") != ETAGS[name]:
-                self.answer(412)
-                return
-            if not known and self.headers.get("If-None-Match") != "*":
+            if (known and self.headers.get("If-Match") != ETAGS[name]) or (not known and self.headers.get("If-None-Match") != "*"):
+                counts["refused-puts"] += 1
                 self.answer(412)
                 return
             ITEMS[name] = text
