@@ -18,10 +18,19 @@ MenuBar {
     // Where open menus and popups live.
     readonly property Item overlay: T.Overlay.overlay
 
+    // The bar or one of its menus; a dialog opened from a menu shares the overlay with the
+    // menus but is not one of them, and keeps the focus it takes.
     function insideMenus(item) {
         for (let ancestor = item; ancestor; ancestor = ancestor.parent) {
-            if (ancestor === bar || ancestor === bar.overlay)
+            if (ancestor === bar || ancestor.holdsMenuItems === true)
                 return true
+            if (ancestor.parent === bar.overlay) {
+                for (let index = 0; index < ancestor.children.length; ++index) {
+                    if (ancestor.children[index].holdsMenuItems === true)
+                        return true
+                }
+                return false
+            }
         }
         return false
     }

@@ -39,6 +39,8 @@ Menu {
     onOpened: if (!contentItem.activeFocus) contentItem.forceActiveFocus()
 
     contentItem: ListView {
+        // Tells the menu bar this list is a menu's, not some other popup's.
+        readonly property bool holdsMenuItems: true
         implicitHeight: contentHeight
         model: menu.contentModel
         interactive: Window.window ? contentHeight + menu.topPadding + menu.bottomPadding > Window.window.height : false

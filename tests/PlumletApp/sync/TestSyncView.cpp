@@ -59,6 +59,25 @@ private slots:
         QTRY_VERIFY(!app.find("syncDialog")->isVisible());
     }
 
+    // Chosen with the pointer from the menu, the dialog keeps the keyboard once the menu has
+    // closed: what is typed goes into its fields, not into the board behind it.
+    void theDialogFromTheMenuTakesTheKeys()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.click(app.find(QStringLiteral("menuTitle-tuvelle")));
+        const QString item = "menuItem-" + QString::number(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find(item)->isVisible());
+        app.click(app.find(item));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        QTRY_VERIFY(!app.find(item)->isVisible());
+        QTest::qWait(50);
+        app.type(QStringLiteral("dav"));
+        QCOMPARE(app.find("syncServer")->property("text").toString(), QStringLiteral("dav"));
+        QCOMPARE(app.view.quickAdd()->text(), QString());
+    }
+
     void syncsThroughTheDialogBothWays()
     {
         WindowFixture app(QStringLiteral("en"));
