@@ -23,12 +23,22 @@ Popup {
         || user.text.trim() !== dialog.sync.user || password.text !== ""
         || (calendar.text.trim() !== "" && calendar.text.trim() !== dialog.sync.calendarName)
 
+    // The control that had the keyboard before: it gets it back when the dialog closes.
+    property Item returnFocusTo: null
+
     onAboutToShow: {
+        dialog.returnFocusTo = dialog.parent ? dialog.parent.Window.activeFocusItem : null
         server.text = dialog.sync.serverUrl
         user.text = dialog.sync.user
         password.text = ""
         calendar.text = dialog.sync.calendarName
         server.forceActiveFocus()
+    }
+
+    onClosed: {
+        if (dialog.returnFocusTo && dialog.returnFocusTo.visible && dialog.returnFocusTo.enabled)
+            dialog.returnFocusTo.forceActiveFocus()
+        dialog.returnFocusTo = null
     }
 
     function syncNow() {

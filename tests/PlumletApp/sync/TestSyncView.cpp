@@ -60,7 +60,8 @@ private slots:
     }
 
     // Chosen with the pointer from the menu, the dialog keeps the keyboard once the menu has
-    // closed: what is typed goes into its fields, not into the board behind it.
+    // closed: what is typed goes into its fields, not into the board behind it; closed, it
+    // gives the keyboard back.
     void theDialogFromTheMenuTakesTheKeys()
     {
         WindowFixture app;
@@ -76,6 +77,13 @@ private slots:
         app.type(QStringLiteral("dav"));
         QCOMPARE(app.find("syncServer")->property("text").toString(), QStringLiteral("dav"));
         QCOMPARE(app.view.quickAdd()->text(), QString());
+
+        // Closed, it hands the keyboard back to the board.
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("syncDialog")->isVisible());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
     void syncsThroughTheDialogBothWays()
