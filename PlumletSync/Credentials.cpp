@@ -16,42 +16,60 @@ QString keyFor(const SyncAccount &account)
     return QStringLiteral("caldav %1 %2").arg(account.user, account.server.toString(QUrl::RemoveUserInfo));
 }
 
-// Keychain jobs answer through the event loop; wait for this one.
-void runToEnd(QKeychain::Job &job)
-{
-    QEventLoop loop;
-    QObject::connect(&job, &QKeychain::Job::finished, &loop, &QEventLoop::quit);
-    job.start();
-    loop.exec();
-}
-
 } // namespace
 
 namespace Credentials {
 
+void saveLater(const SyncAccount &account, const QString &password, const QObject *context,
+               const std::function<void(bool saved, const QString &problem)> &done)
+{
+    auto *job = new QKeychain::WritePasswordJob(service);
+    job->setKey(keyFor(account));
+    job->setTextData(password);
+    QObject::connect(job, &QKeychain::Job::finished, context, [job, done] {
+        done(job->error() == QKeychain::NoError, job->error() == QKeychain::NoError ? QString() : job->errorString());
+    });
+    job->start();
+}
+
+void loadLater(const SyncAccount &account, const QObject *context,
+               const std::function<void(const std::optional<QString> &password, const QString &problem)> &done)
+{
+    auto *job = new QKeychain::ReadPasswordJob(service);
+    job->setKey(keyFor(account));
+    QObject::connect(job, &QKeychain::Job::finished, context, [job, done] {
+        if (job->error() == QKeychain::NoError)
+            done(job->textData(), QString());
+        else
+            done(std::nullopt, job->errorString());
+    });
+    job->start();
+}
+
 bool save(const SyncAccount &account, const QString &password, QString &problem)
 {
-    QKeychain::WritePasswordJob job(service);
-    job.setAutoDelete(false);
-    job.setKey(keyFor(account));
-    job.setTextData(password);
-    runToEnd(job);
-    if (job.error() == QKeychain::NoError)
-        return true;
-    problem = job.errorString();
-    return false;
+    QEventLoop loop;
+    bool saved = false;
+    saveLater(account, password, &loop, [&](bool ok, const QString &why) {
+        saved = ok;
+        problem = why;
+        loop.quit();
+    });
+    loop.exec();
+    return saved;
 }
 
 std::optional<QString> load(const SyncAccount &account, QString &problem)
 {
-    QKeychain::ReadPasswordJob job(service);
-    job.setAutoDelete(false);
-    job.setKey(keyFor(account));
-    runToEnd(job);
-    if (job.error() == QKeychain::NoError)
-        return job.textData();
-    problem = job.errorString();
-    return std::nullopt;
+    QEventLoop loop;
+    std::optional<QString> password;
+    loadLater(account, &loop, [&](const std::optional<QString> &found, const QString &why) {
+        password = found;
+        problem = why;
+        loop.quit();
+    });
+    loop.exec();
+    return password;
 }
 
 QString readPasswordFile(const QString &path)

@@ -17,10 +17,10 @@
 // What a run on the worker hands back to the window's thread.
 struct SyncController::Outcome {
     std::optional<SyncAccount> account;
-    bool sessionPasswordOnly = false;
     bool synced = false;
     bool syncWanted = false;  // the account was just read: sync now
     bool needsConfirmation = false;
+    bool accountChecked = false;  // set up anew: the password goes to the secret service
     QString error;
 };
 
@@ -81,7 +81,7 @@ QString SyncController::status() const
 void SyncController::setUp(const QString &serverUrl, const QString &user, const QString &password,
                            const QString &calendarName)
 {
-    if (m_worker)
+    if (m_worker || m_readingPassword)
         return;
     SyncAccount wanted;
     wanted.server = QUrl(serverUrl.trimmed(), QUrl::StrictMode);
@@ -92,11 +92,7 @@ void SyncController::setUp(const QString &serverUrl, const QString &user, const 
         return syncAfter(dataFile, [&](Outcome &outcome) {
             const SyncSetup::Result result = SyncSetup::run(dataFile, wanted, calendar, password);
             outcome.account = result.account;
-            QString problem;
-            if (!Credentials::save(result.account, password, problem)) {
-                qCInfo(lcSync) << "no secret service, the password stays for this session:" << problem;
-                outcome.sessionPasswordOnly = true;
-            }
+            outcome.accountChecked = true;
             SyncOptions options;
             options.password = password;
             return options;
@@ -108,7 +104,7 @@ void SyncController::syncNow()
 {
     if (!configured())
         return;
-    if (m_worker) {
+    if (m_worker || m_readingPassword) {
         m_again = true;
         return;
     }
@@ -119,7 +115,7 @@ void SyncController::confirmDeletion()
 {
     m_confirmationNeeded = false;
     emit statusChanged();
-    if (!m_worker)
+    if (!m_worker && !m_readingPassword)
         start(true);
 }
 
@@ -131,19 +127,31 @@ void SyncController::declineDeletion()
 
 void SyncController::start(bool force)
 {
+    if (m_sessionPassword.isEmpty()) {
+        // Read once a session, here on the window's thread, without waiting for it.
+        m_readingPassword = true;
+        emit statusChanged();
+        Credentials::loadLater(m_account, this, [this, force](const std::optional<QString> &password, const QString &problem) {
+            m_readingPassword = false;
+            if (!password) {
+                m_error = QStringLiteral("no password: %1").arg(problem);
+                m_again = false;
+                if (!m_period.isActive())
+                    m_period.start();
+                emit statusChanged();
+                return;
+            }
+            m_sessionPassword = *password;
+            start(force);
+        });
+        return;
+    }
     const QPointer<SyncController> self(this);
-    launch(true, [self, dataFile = m_store.fileURL(), account = m_account, session = m_sessionPassword, force] {
+    launch(true, [self, dataFile = m_store.fileURL(), session = m_sessionPassword, force] {
         return syncAfter(dataFile, [&](Outcome &) {
             SyncOptions options;
             options.force = force;
             options.password = session;
-            if (session.isEmpty()) {
-                QString problem;
-                const std::optional<QString> stored = Credentials::load(account, problem);
-                if (!stored)
-                    throw SyncError(QStringLiteral("no password: %1").arg(problem));
-                options.password = *stored;
-            }
             options.progress = [self](int done, int total) {
                 QMetaObject::invokeMethod(self, [self, done, total] {
                     if (self)
@@ -200,8 +208,15 @@ void SyncController::finish(const Outcome &outcome)
     m_worker = nullptr;
     if (outcome.account && *outcome.account != m_account) {
         m_account = *outcome.account;
-        m_sessionPasswordOnly = outcome.sessionPasswordOnly;
         emit accountChanged();
+    }
+    if (outcome.accountChecked) {
+        Credentials::saveLater(m_account, m_sessionPassword, this, [this](bool saved, const QString &problem) {
+            if (!saved)
+                qCInfo(lcSync) << "no secret service, the password stays for this session:" << problem;
+            m_sessionPasswordOnly = !saved;
+            emit accountChanged();
+        });
     }
     m_confirmationNeeded = outcome.needsConfirmation;
     m_error = outcome.error;

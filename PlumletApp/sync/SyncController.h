@@ -43,14 +43,15 @@ public:
     QString user() const { return m_account.user; }
     QString calendarName() const { return m_account.calendarName; }
     bool sessionPasswordOnly() const { return m_sessionPasswordOnly; }
-    bool running() const { return m_worker != nullptr && m_syncing; }
+    bool running() const { return (m_worker != nullptr && m_syncing) || m_readingPassword; }
     // The last sync time, the progress of the running one, or why the last one failed.
     QString status() const;
     bool failed() const { return !m_error.isEmpty(); }
     bool confirmationNeeded() const { return m_confirmationNeeded; }
 
     // Checks the account on the worker, remembers it (the password in the secret service, or
-    // for this session when there is none), then syncs.
+    // for this session when there is none), then syncs. A password read from the secret
+    // service is kept for the session too, so it is read once.
     Q_INVOKABLE void setUp(const QString &serverUrl, const QString &user, const QString &password,
                            const QString &calendarName);
     Q_INVOKABLE void syncNow();
@@ -79,6 +80,7 @@ private:
     QThread *m_worker = nullptr;
     bool m_syncing = false;  // the worker syncs, rather than reading the account
     bool m_again = false;
+    bool m_readingPassword = false;  // from the secret service, before a run
     bool m_refreshing = false;
     bool m_confirmationNeeded = false;
     QDateTime m_lastSync;

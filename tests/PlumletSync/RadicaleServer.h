@@ -70,6 +70,9 @@ public:
     {
         return QStringLiteral("%1://127.0.0.1:%2/").arg(QLatin1String(m_certificate.isEmpty() ? "http" : "https")).arg(m_port);
     }
+    // Where it keeps the calendars, one folder each, one file per item.
+    QString storageFolder() const { return m_folder.filePath(QStringLiteral("collections")); }
+
     QString passwordFile()
     {
         const QString path = m_folder.filePath(QStringLiteral("password"));
@@ -95,7 +98,7 @@ private:
                                     "[storage]\nfilesystem_folder = %4\n"
                                     "[rights]\ntype = owner_only\n[logging]\nlevel = warning\n")
                          .arg(m_port)
-                         .arg(tls, m_folder.filePath(QStringLiteral("users")), m_folder.filePath(QStringLiteral("collections")))
+                         .arg(tls, m_folder.filePath(QStringLiteral("users")), storageFolder())
                          .toUtf8());
     }
 

@@ -98,7 +98,7 @@ private slots:
         app.click(app.find("syncNow"));
         QTRY_VERIFY_WITH_TIMEOUT(app.sync.configured(), 30000);
         QTRY_VERIFY_WITH_TIMEOUT(app.sync.status().startsWith(QStringLiteral("Last synced")), 30000);
-        QVERIFY(app.sync.sessionPasswordOnly());
+        QTRY_VERIFY(app.sync.sessionPasswordOnly());
         QCOMPARE(app.find("syncDialogStatus")->property("text").toString(), app.sync.status());
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(app.find("syncStatusLine")->isVisible());
