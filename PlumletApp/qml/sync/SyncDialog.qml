@@ -123,38 +123,42 @@ Popup {
             wrapMode: Text.Wrap
         }
 
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
+        // Right-aligned; on a narrow window with long labels the buttons go onto two lines
+        // rather than out of the dialog.
+        Flow {
+            Layout.fillWidth: true
+            layoutDirection: Qt.RightToLeft
             spacing: 8
             visible: dialog.sync.confirmationNeeded
 
-            GlassActionStyle {
-                objectName: "syncDeclineDeletion"
-                text: qsTr("取消")
-                onClicked: dialog.sync.declineDeletion()
-            }
             GlassActionStyle {
                 objectName: "syncConfirmDeletion"
                 text: qsTr("仍然同步")
                 onClicked: dialog.sync.confirmDeletion()
             }
+            GlassActionStyle {
+                objectName: "syncDeclineDeletion"
+                text: qsTr("取消")
+                onClicked: dialog.sync.declineDeletion()
+            }
         }
 
-        RowLayout {
-            Layout.alignment: Qt.AlignRight
+        Flow {
+            Layout.fillWidth: true
+            layoutDirection: Qt.RightToLeft
             spacing: 8
             visible: !dialog.sync.confirmationNeeded
 
-            GlassActionStyle {
-                objectName: "syncClose"
-                text: qsTr("关闭")
-                onClicked: dialog.close()
-            }
             GlassActionStyle {
                 objectName: "syncNow"
                 text: qsTr("立即同步")
                 enabled: !dialog.sync.running && server.text.trim() !== "" && user.text.trim() !== ""
                 onClicked: dialog.syncNow()
+            }
+            GlassActionStyle {
+                objectName: "syncClose"
+                text: qsTr("关闭")
+                onClicked: dialog.close()
             }
         }
     }

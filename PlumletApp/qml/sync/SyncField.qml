@@ -24,12 +24,23 @@ ColumnLayout {
         font.pixelSize: 11
     }
 
+    // Drawn in the palette's colours, so it reads in the dark appearance too.
     TextField {
         id: input
         Layout.fillWidth: true
         font.pixelSize: 13
         color: NoteColor.ink
+        placeholderTextColor: NoteColor.faded(NoteColor.secondary, 0.8)
+        selectionColor: NoteColor.faded(NoteColor.accent, 0.35)
+        selectedTextColor: NoteColor.ink
         selectByMouse: true
+        background: Rectangle {
+            implicitHeight: 34
+            radius: 8
+            color: NoteColor.surface
+            border.width: 1
+            border.color: input.activeFocus ? NoteColor.accent : NoteColor.line
+        }
         Accessible.name: field.label
         onAccepted: field.accepted()
     }

@@ -86,6 +86,27 @@ private slots:
         QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
+    // The narrowest window, in the language with the longest labels: every field and button
+    // stays inside the dialog.
+    void theDialogFitsANarrowWindow()
+    {
+        WindowFixture app(QStringLiteral("fr"));
+        QVERIFY(app.ready());
+        app.window->resize(320, app.window->height());
+        QTRY_COMPARE(app.window->width(), 320);
+        app.menu.trigger(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        QQuickItem *content = app.find("syncDialog");
+        QTRY_VERIFY(content->width() <= 320);
+        const auto inside = [content](const char *name) {
+            QQuickItem *item = content->findChild<QQuickItem *>(QLatin1String(name));
+            const QRectF box = item->mapRectToItem(content, QRectF(0, 0, item->width(), item->height()));
+            return box.left() >= 0 && box.right() <= content->width() + 0.5;
+        };
+        for (const char *name : {"syncServer", "syncCalendar", "syncClose", "syncNow"})
+            QTRY_VERIFY2(inside(name), name);
+    }
+
     void syncsThroughTheDialogBothWays()
     {
         WindowFixture app(QStringLiteral("en"));
