@@ -12,10 +12,14 @@ namespace {
 constexpr qsizetype listLimit = 64;
 
 // What one piece of a pattern can match: either every text it can match (`exact`), or
-// clauses that each of its matches satisfies.
+// clauses that each of its matches satisfies; and how its matches can begin: with one of the
+// units in `starts` unless `openStart` (any unit may begin one), or empty when `empty`.
 struct Piece {
     std::optional<QStringList> exact;
     QList<QStringList> clauses;
+    QString starts;
+    bool openStart = true;
+    bool empty = true;
 };
 
 Piece anything()
@@ -25,7 +29,20 @@ Piece anything()
 
 Piece nothingWide()
 {
-    return {QStringList{QString()}, {}};
+    return {QStringList{QString()}, {}, QString(), false, true};
+}
+
+Piece oneOf(const QStringList &texts, const QString &starts)
+{
+    return {texts, {}, starts, false, false};
+}
+
+Piece withStartOf(Piece piece, const Piece &from)
+{
+    piece.starts = from.starts;
+    piece.openStart = from.openStart;
+    piece.empty = from.empty;
+    return piece;
 }
 
 QList<QStringList> clausesOf(const Piece &piece)
@@ -40,16 +57,23 @@ QList<QStringList> clausesOf(const Piece &piece)
 
 Piece followedBy(const Piece &first, const Piece &second)
 {
+    Piece joined{std::nullopt, {}, first.starts, first.openStart, first.empty && second.empty};
+    if (first.empty) {
+        joined.starts += second.starts;
+        joined.openStart = joined.openStart || second.openStart;
+    }
     if (first.exact && second.exact && first.exact->size() * second.exact->size() <= listLimit) {
-        QStringList joined;
+        QStringList texts;
         for (const QString &head : *first.exact) {
             for (const QString &tail : *second.exact)
-                joined.append(head + tail);
+                texts.append(head + tail);
         }
-        joined.removeDuplicates();
-        return {joined, {}};
+        texts.removeDuplicates();
+        joined.exact = texts;
+        return joined;
     }
-    return {std::nullopt, clausesOf(first) + clausesOf(second)};
+    joined.clauses = clausesOf(first) + clausesOf(second);
+    return joined;
 }
 
 // The shorter a clause's shortest text, the more texts hold one by chance.
@@ -68,10 +92,13 @@ bool sharper(const QStringList &a, const QStringList &b)
 
 Piece orElse(const Piece &left, const Piece &right)
 {
+    Piece either{std::nullopt, {}, left.starts + right.starts, left.openStart || right.openStart,
+                 left.empty || right.empty};
     if (left.exact && right.exact && left.exact->size() + right.exact->size() <= listLimit) {
-        QStringList either = *left.exact + *right.exact;
-        either.removeDuplicates();
-        return {either, {}};
+        QStringList texts = *left.exact + *right.exact;
+        texts.removeDuplicates();
+        either.exact = texts;
+        return either;
     }
     // (a and b) or (c and d) implies (a or c), (a or d), (b or c) and (b or d).
     QList<QStringList> leftClauses = clausesOf(left);
@@ -91,23 +118,27 @@ Piece orElse(const Piece &left, const Piece &right)
             joined.append(clause);
         }
     }
-    return {std::nullopt, joined};
+    either.clauses = joined;
+    return either;
 }
 
 Piece repeated(const Piece &piece, int least, int most)
 {
     if (least == 1 && most == 1)
         return piece;
+    Piece times = withStartOf({}, piece);
     if (least == 0) {
+        times.empty = true;
         if (most == 1 && piece.exact && piece.exact->size() < listLimit) {
             QStringList optional = *piece.exact;
             optional.append(QString());
             optional.removeDuplicates();
-            return {optional, {}};
+            times.exact = optional;
         }
-        return anything();
+        return times;
     }
-    return {std::nullopt, clausesOf(piece)};
+    times.clauses = clausesOf(piece);
+    return times;
 }
 
 // A recursive reader of one pattern. Anything it does not know makes the whole answer
@@ -119,12 +150,13 @@ public:
     {
     }
 
-    QList<QStringList> read()
+    // The whole pattern, or nothing when some part of it is not understood.
+    std::optional<Piece> read()
     {
         const Piece whole = alternation();
         if (!understood || at < text.size())
-            return {};
-        return clausesOf(whole);
+            return std::nullopt;
+        return whole;
     }
 
 private:
@@ -227,9 +259,9 @@ private:
         if (character.isHighSurrogate() && peek().isLowSurrogate()) {
             const QString pair = QString(character) + peek();
             ++at;
-            return {QStringList{pair}, {}};
+            return oneOf({pair}, QString(character));
         }
-        return {QStringList{QString(character)}, {}};
+        return oneOf({QString(character)}, QString(character));
     }
 
     Piece group()
@@ -291,7 +323,7 @@ private:
             understood = false;
             return anything();
         }
-        return {QStringList{QString(character)}, {}};
+        return oneOf({QString(character)}, QString(character));
     }
 
     Piece characterClass()
@@ -350,7 +382,7 @@ private:
         for (const QChar member : members)
             each.append(QString(member));
         each.removeDuplicates();
-        return {each, {}};
+        return oneOf(each, members);
     }
 };
 
@@ -373,10 +405,24 @@ QStringList withoutLongerForms(const QStringList &clause)
 
 QList<QStringList> requiredLiterals(QStringView pattern)
 {
-    QList<QStringList> clauses = Reader(pattern).read();
+    const std::optional<Piece> whole = Reader(pattern).read();
+    if (!whole)
+        return {};
+    QList<QStringList> clauses = clausesOf(*whole);
     for (QStringList &clause : clauses)
         clause = withoutLongerForms(clause);
     return clauses;
+}
+
+std::optional<QString> startingUnits(QStringView pattern)
+{
+    const std::optional<Piece> whole = Reader(pattern).read();
+    if (!whole || whole->openStart || whole->empty)
+        return std::nullopt;
+    QString units = whole->starts;
+    std::sort(units.begin(), units.end());
+    units.erase(std::unique(units.begin(), units.end()), units.end());
+    return units;
 }
 
 } // namespace DeadlineParser

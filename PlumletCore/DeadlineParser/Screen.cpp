@@ -5,6 +5,7 @@
 
 #include <QHash>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -15,14 +16,19 @@ namespace DeadlineParser {
 namespace {
 
 // The literal texts of every rule, indexed by their first UTF-16 unit for the pass over a
-// text, and each rule's clauses as sets of those texts. Built once from the patterns.
+// text; every clause of every rule, numbered, with the clauses each literal text satisfies;
+// and each rule's clauses as a set of those numbers. Built once from the patterns.
 struct Triggers {
     QStringList literals;
     std::array<std::vector<int>, 128> byAscii;
     QHash<char16_t, std::vector<int>> byOther;
-    // By rule serial; a rule with no entry, or no clauses, is always let through.
-    std::vector<std::vector<Screen::Literals>> clauses;
+    std::vector<Screen::Clauses> clausesOfLiteral;
+    size_t clauseCount = 0;
+    // By rule serial; a rule with no entry is always let through.
+    std::vector<Screen::Clauses> needs;
     std::vector<bool> screened;
+    // The same for every rule in turn, for the question whether any may match.
+    std::vector<Screen::Clauses> everyRuleNeeds;
     // True when some rule needs no literal at all, so no text can be turned away whole.
     bool someRuleOpen = false;
 
@@ -32,6 +38,7 @@ struct Triggers {
         if (known >= 0)
             return int(known);
         literals.append(literal);
+        clausesOfLiteral.emplace_back();
         const int index = int(literals.size() - 1);
         const char16_t first = literal.front().unicode();
         if (first < 128)
@@ -44,24 +51,33 @@ struct Triggers {
     void add(const Rule &rule)
     {
         const size_t serial = size_t(rule.serial());
-        if (clauses.size() <= serial) {
-            clauses.resize(serial + 1);
+        if (needs.size() <= serial) {
+            needs.resize(serial + 1);
             screened.resize(serial + 1);
         }
         screened[serial] = true;
-        for (const QStringList &clause : requiredLiterals(rule.pattern())) {
-            Screen::Literals bits;
-            for (const QString &literal : clause)
-                bits.set(size_t(indexOf(literal)));
-            clauses[serial].push_back(bits);
-        }
-        if (clauses[serial].empty())
+        const QList<QStringList> clauses = requiredLiterals(rule.pattern());
+        if (clauses.isEmpty())
             someRuleOpen = true;
-        if (size_t(literals.size()) > Screen::literalCapacity) {
-            std::fprintf(stderr, "PlumletCore/DeadlineParser: more literal texts than the screen holds (%d)\n",
-                         int(literals.size()));
-            std::abort();
+        for (const QStringList &clause : clauses) {
+            if (clauseCount == Screen::literalCapacity)
+                tooMany("clauses", clauseCount + 1);
+            for (const QString &literal : clause) {
+                const int index = indexOf(literal);
+                if (size_t(index) >= Screen::literalCapacity)
+                    tooMany("literal texts", size_t(index) + 1);
+                clausesOfLiteral[size_t(index)].set(clauseCount);
+            }
+            needs[serial].set(clauseCount);
+            ++clauseCount;
         }
+        everyRuleNeeds.push_back(needs[serial]);
+    }
+
+    [[noreturn]] static void tooMany(const char *what, size_t count)
+    {
+        std::fprintf(stderr, "PlumletCore/DeadlineParser: more %s than the screen holds (%zu)\n", what, count);
+        std::abort();
     }
 };
 
@@ -98,10 +114,15 @@ Screen::Screen(const QString &folded, Mode mode)
                 continue;
             candidates = &*found;
         }
-        const QStringView rest(units + at, size - at);
         for (const int index : *candidates) {
-            if (!present.test(size_t(index)) && rest.startsWith(table.literals[index]))
+            // The first unit is known to match: compare the rest in place.
+            const QString &literal = table.literals[index];
+            const QChar *const from = literal.constData();
+            if (!present.test(size_t(index)) && literal.size() <= size - at
+                && std::equal(from + 1, from + literal.size(), units + at + 1)) {
                 present.set(size_t(index));
+                satisfied |= table.clausesOfLiteral[size_t(index)];
+            }
         }
     }
 }
@@ -114,36 +135,31 @@ bool Screen::admits(const Rule &rule) const
     const size_t serial = size_t(rule.serial());
     if (serial >= table.screened.size() || !table.screened[serial])
         return true;
-    for (const Literals &clause : table.clauses[serial]) {
-        if ((present & clause).none())
-            return false;
-    }
-    return true;
+    const Clauses &needed = table.needs[serial];
+    return (needed & satisfied) == needed;
 }
 
 bool Screen::admitsAny() const
 {
-    if (everything || triggers().someRuleOpen)
+    const Triggers &table = triggers();
+    if (everything || table.someRuleOpen)
         return true;
-    if (present.none())
+    if (satisfied.none())
         return false;
-    for (const Rule *rule : everyRule()) {
-        if (admits(*rule))
-            return true;
-    }
-    return false;
+    return std::any_of(table.everyRuleNeeds.cbegin(), table.everyRuleNeeds.cend(),
+                       [this](const Clauses &needed) { return (needed & satisfied) == needed; });
 }
 
 std::optional<RuleMatch> Screen::find(const Rule &rule, qsizetype from) const
 {
     if (!admits(rule))
         return std::nullopt;
-    return rule.find(folded, from);
+    return rule.find(folded, from, everything ? Rule::Places::everywhere : Rule::Places::whereOneCanBegin);
 }
 
 bool Screen::matches(const Rule &rule) const
 {
-    return admits(rule) && rule.find(folded).has_value();
+    return find(rule).has_value();
 }
 
 } // namespace DeadlineParser
