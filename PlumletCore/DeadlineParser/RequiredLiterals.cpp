@@ -12,13 +12,13 @@ namespace {
 constexpr qsizetype listLimit = 64;
 
 // What one piece of a pattern can match: either every text it can match (`exact`), or
-// clauses that each of its matches satisfies; and how its matches can begin: with one of the
-// units in `starts` unless `openStart` (any unit may begin one), or empty when `empty`.
+// clauses that each of its matches satisfies; and how its matches begin: every match but
+// the empty one begins with one of `leads` (nothing known when there are none), and
+// `empty` tells whether it can match the empty text.
 struct Piece {
     std::optional<QStringList> exact;
     QList<QStringList> clauses;
-    QString starts;
-    bool openStart = true;
+    std::optional<QStringList> leads;
     bool empty = true;
 };
 
@@ -29,18 +29,43 @@ Piece anything()
 
 Piece nothingWide()
 {
-    return {QStringList{QString()}, {}, QString(), false, true};
+    return {QStringList{QString()}, {}, QStringList(), true};
 }
 
-Piece oneOf(const QStringList &texts, const QString &starts)
+Piece oneOf(const QStringList &texts)
 {
-    return {texts, {}, starts, false, false};
+    return {texts, {}, texts, false};
+}
+
+// The texts its matches begin with: its own texts when all are known, which say more than
+// its leads.
+std::optional<QStringList> leadsOf(const Piece &piece)
+{
+    if (!piece.exact)
+        return piece.leads;
+    QStringList leads = *piece.exact;
+    leads.removeAll(QString());
+    return leads;
+}
+
+std::optional<QStringList> eitherLead(const std::optional<QStringList> &left, const std::optional<QStringList> &right)
+{
+    if (!left || !right)
+        return std::nullopt;
+    QStringList both = *left + *right;
+    both.removeDuplicates();
+    // Past the limit only the first unit of each is kept, which every match still begins with.
+    if (both.size() > listLimit) {
+        for (QString &lead : both)
+            lead.truncate(1);
+        both.removeDuplicates();
+    }
+    return both;
 }
 
 Piece withStartOf(Piece piece, const Piece &from)
 {
-    piece.starts = from.starts;
-    piece.openStart = from.openStart;
+    piece.leads = leadsOf(from);
     piece.empty = from.empty;
     return piece;
 }
@@ -57,11 +82,9 @@ QList<QStringList> clausesOf(const Piece &piece)
 
 Piece followedBy(const Piece &first, const Piece &second)
 {
-    Piece joined{std::nullopt, {}, first.starts, first.openStart, first.empty && second.empty};
-    if (first.empty) {
-        joined.starts += second.starts;
-        joined.openStart = joined.openStart || second.openStart;
-    }
+    Piece joined{std::nullopt, {}, leadsOf(first), first.empty && second.empty};
+    if (first.empty)
+        joined.leads = eitherLead(joined.leads, leadsOf(second));
     if (first.exact && second.exact && first.exact->size() * second.exact->size() <= listLimit) {
         QStringList texts;
         for (const QString &head : *first.exact) {
@@ -92,8 +115,7 @@ bool sharper(const QStringList &a, const QStringList &b)
 
 Piece orElse(const Piece &left, const Piece &right)
 {
-    Piece either{std::nullopt, {}, left.starts + right.starts, left.openStart || right.openStart,
-                 left.empty || right.empty};
+    Piece either{std::nullopt, {}, eitherLead(leadsOf(left), leadsOf(right)), left.empty || right.empty};
     if (left.exact && right.exact && left.exact->size() + right.exact->size() <= listLimit) {
         QStringList texts = *left.exact + *right.exact;
         texts.removeDuplicates();
@@ -259,9 +281,9 @@ private:
         if (character.isHighSurrogate() && peek().isLowSurrogate()) {
             const QString pair = QString(character) + peek();
             ++at;
-            return oneOf({pair}, QString(character));
+            return oneOf({pair});
         }
-        return oneOf({QString(character)}, QString(character));
+        return oneOf({QString(character)});
     }
 
     Piece group()
@@ -323,7 +345,7 @@ private:
             understood = false;
             return anything();
         }
-        return oneOf({QString(character)}, QString(character));
+        return oneOf({QString(character)});
     }
 
     Piece characterClass()
@@ -382,7 +404,7 @@ private:
         for (const QChar member : members)
             each.append(QString(member));
         each.removeDuplicates();
-        return oneOf(each, members);
+        return oneOf(each);
     }
 };
 
@@ -414,15 +436,25 @@ QList<QStringList> requiredLiterals(QStringView pattern)
     return clauses;
 }
 
-std::optional<QString> startingUnits(QStringView pattern)
+std::optional<QStringList> matchLeads(QStringView pattern)
 {
     const std::optional<Piece> whole = Reader(pattern).read();
-    if (!whole || whole->openStart || whole->empty)
+    if (!whole || whole->empty)
         return std::nullopt;
-    QString units = whole->starts;
-    std::sort(units.begin(), units.end());
-    units.erase(std::unique(units.begin(), units.end()), units.end());
-    return units;
+    const std::optional<QStringList> leads = leadsOf(*whole);
+    if (!leads || leads->isEmpty())
+        return std::nullopt;
+    // A text that begins with a longer lead begins with its shorter prefix too.
+    QStringList kept;
+    for (const QString &lead : *leads) {
+        const bool covered = std::any_of(leads->cbegin(), leads->cend(), [&](const QString &other) {
+            return other != lead && lead.startsWith(other);
+        });
+        if (!covered)
+            kept.append(lead);
+    }
+    kept.sort();
+    return kept;
 }
 
 } // namespace DeadlineParser

@@ -16,9 +16,9 @@ namespace DeadlineParser {
 // on anything else it answers no clauses, which is always safe.
 QList<QStringList> requiredLiterals(QStringView pattern);
 
-// The UTF-16 units a match of `pattern` can begin with, sorted, each once: a search need
-// only try the places holding one of them. Nothing when a match may be empty or begin with
-// any unit, or the pattern is not read.
-std::optional<QString> startingUnits(QStringView pattern);
+// Texts every match of `pattern` begins with one of, sorted, none the start of another: a
+// search need only try the places where one of them stands. Nothing when a match may be
+// empty or begin with any unit, or the pattern is not read.
+std::optional<QStringList> matchLeads(QStringView pattern);
 
 } // namespace DeadlineParser

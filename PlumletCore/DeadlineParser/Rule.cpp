@@ -78,6 +78,12 @@ std::vector<std::pair<QByteArray, qsizetype>> groupNames(const icu::RegexPattern
     return names;
 }
 
+// Orders texts by their first unit alone.
+struct FrontOrder {
+    bool operator()(const QString &lead, QChar unit) const { return lead.front() < unit; }
+    bool operator()(QChar unit, const QString &lead) const { return unit < lead.front(); }
+};
+
 } // namespace
 
 Rule::Rule(const QString &pattern)
@@ -94,13 +100,13 @@ Rule::Rule(const QString &pattern)
     }
     for (auto &[name, index] : groupNames(*regex, pattern))
         namedGroups.push_back({name, index});
-    if (const std::optional<QString> units = startingUnits(pattern)) {
-        startsKnown = true;
-        for (const QChar unit : *units) {
-            if (unit.unicode() < 128)
-                asciiStarts.set(unit.unicode());
-            else
-                otherStarts.push_back(unit.unicode());
+    if (const std::optional<QStringList> found = matchLeads(pattern)) {
+        leadsKnown = true;
+        leads.assign(found->cbegin(), found->cend());
+        std::sort(leads.begin(), leads.end(), [](const QString &a, const QString &b) { return a.front() < b.front(); });
+        for (const QString &lead : leads) {
+            if (lead.front().unicode() < 128)
+                asciiStarts.set(lead.front().unicode());
         }
     }
 }
@@ -174,11 +180,13 @@ std::optional<QStringList> Rule::match(const QString &text) const
     return found->captures();
 }
 
-bool Rule::canStartAt(char16_t unit) const
+bool Rule::canStartAt(QStringView rest) const
 {
-    if (unit < 128)
-        return asciiStarts.test(unit);
-    return std::binary_search(otherStarts.cbegin(), otherStarts.cend(), unit);
+    const QChar unit = rest.front();
+    if (unit.unicode() < 128 && !asciiStarts.test(unit.unicode()))
+        return false;
+    const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
+    return std::any_of(first, last, [rest](const QString &lead) { return rest.startsWith(lead); });
 }
 
 std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places places) const
@@ -197,11 +205,11 @@ std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places 
     utext_close(&input);
 
     bool found = false;
-    if (startsKnown && places == Places::whereOneCanBegin && from >= 0) {
-        // The engine would try every place in turn; only those holding a unit a match can
-        // begin with can give one, and the first of them that does is the leftmost match.
+    if (leadsKnown && places == Places::whereOneCanBegin && from >= 0) {
+        // The engine would try every place in turn; only those where a text a match begins
+        // with stands can give one, and the first of them that does is the leftmost match.
         for (int32_t at = int32_t(from); at < length && !found && U_SUCCESS(status); ++at) {
-            if (canStartAt(units[at]))
+            if (canStartAt(QStringView(units + at, length - at)))
                 found = matcher.lookingAt(at, status);
         }
     } else {

@@ -82,16 +82,17 @@ private:
         qsizetype index;
     };
 
-    bool canStartAt(char16_t unit) const;
+    bool canStartAt(QStringView rest) const;
 
     std::unique_ptr<icu::RegexPattern> regex;
     int slot;
     // Read from the pattern once, so a search and a group lookup cost no more.
     std::vector<NamedGroup> namedGroups;
-    // The units a match can begin with, when the pattern tells: ASCII as bits, the rest sorted.
-    bool startsKnown = false;
+    // The texts a match begins with one of, when the pattern tells, sorted; the ASCII units
+    // they begin with as bits, to pass over most places at once.
+    bool leadsKnown = false;
+    std::vector<QString> leads;
     std::bitset<128> asciiStarts;
-    std::vector<char16_t> otherStarts;
 };
 
 } // namespace DeadlineParser

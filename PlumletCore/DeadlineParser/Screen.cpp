@@ -22,6 +22,8 @@ struct Triggers {
     QStringList literals;
     std::array<std::vector<int>, 128> byAscii;
     QHash<char16_t, std::vector<int>> byOther;
+    // The units outside ASCII some literal text begins with, to pass over the rest at once.
+    std::bitset<0x10000> otherFirsts;
     std::vector<Screen::Clauses> clausesOfLiteral;
     size_t clauseCount = 0;
     // By rule serial; a rule with no entry is always let through.
@@ -45,6 +47,7 @@ struct Triggers {
             byAscii[first].push_back(index);
         else
             byOther[first].push_back(index);
+        otherFirsts.set(first);
         return index;
     }
 
@@ -109,6 +112,8 @@ Screen::Screen(const QString &folded, Mode mode)
         if (unit < 128) {
             candidates = &table.byAscii[unit];
         } else {
+            if (!table.otherFirsts.test(unit))
+                continue;
             const auto found = table.byOther.constFind(unit);
             if (found == table.byOther.constEnd())
                 continue;
