@@ -20,10 +20,12 @@ namespace {
 // and each rule's clauses as a set of those numbers. Built once from the patterns.
 struct Triggers {
     QStringList literals;
-    std::array<std::vector<int>, 128> byAscii;
-    QHash<char16_t, std::vector<int>> byOther;
-    // The units outside ASCII some literal text begins with, to pass over the rest at once.
-    std::bitset<0x10000> otherFirsts;
+    // One-unit literal texts by their unit; longer ones by their first two units, with a
+    // bit per hashed pair so most places of a text are passed over without a look-up.
+    QHash<char16_t, std::vector<int>> byUnit;
+    std::bitset<0x10000> units;
+    QHash<quint32, std::vector<int>> byPair;
+    std::bitset<0x10000> pairs;
     std::vector<Screen::Clauses> clausesOfLiteral;
     size_t clauseCount = 0;
     // By rule serial; a rule with no entry is always let through.
@@ -43,11 +45,14 @@ struct Triggers {
         clausesOfLiteral.emplace_back();
         const int index = int(literals.size() - 1);
         const char16_t first = literal.front().unicode();
-        if (first < 128)
-            byAscii[first].push_back(index);
-        else
-            byOther[first].push_back(index);
-        otherFirsts.set(first);
+        if (literal.size() == 1) {
+            byUnit[first].push_back(index);
+            units.set(first);
+        } else {
+            const char16_t second = literal[1].unicode();
+            byPair[pairKey(first, second)].push_back(index);
+            pairs.set(pairBit(first, second));
+        }
         return index;
     }
 
@@ -76,6 +81,9 @@ struct Triggers {
         }
         everyRuleNeeds.push_back(needs[serial]);
     }
+
+    static quint32 pairKey(char16_t first, char16_t second) { return quint32(first) << 16 | second; }
+    static size_t pairBit(char16_t first, char16_t second) { return (size_t(first) * 31 + second) & 0xFFFF; }
 
     [[noreturn]] static void tooMany(const char *what, size_t count)
     {
@@ -106,28 +114,32 @@ Screen::Screen(const QString &folded, Mode mode)
     const Triggers &table = triggers();
     const QChar *const units = folded.constData();
     const qsizetype size = folded.size();
+    const auto found = [&](int index) {
+        if (!present.test(size_t(index))) {
+            present.set(size_t(index));
+            satisfied |= table.clausesOfLiteral[size_t(index)];
+        }
+    };
     for (qsizetype at = 0; at < size; ++at) {
         const char16_t unit = units[at].unicode();
-        const std::vector<int> *candidates = nullptr;
-        if (unit < 128) {
-            candidates = &table.byAscii[unit];
-        } else {
-            if (!table.otherFirsts.test(unit))
-                continue;
-            const auto found = table.byOther.constFind(unit);
-            if (found == table.byOther.constEnd())
-                continue;
-            candidates = &*found;
+        if (table.units.test(unit)) {
+            for (const int index : *table.byUnit.constFind(unit))
+                found(index);
         }
-        for (const int index : *candidates) {
-            // The first unit is known to match: compare the rest in place.
+        if (at + 1 == size)
+            break;
+        const char16_t next = units[at + 1].unicode();
+        if (!table.pairs.test(Triggers::pairBit(unit, next)))
+            continue;
+        const auto pair = table.byPair.constFind(Triggers::pairKey(unit, next));
+        if (pair == table.byPair.constEnd())
+            continue;
+        for (const int index : *pair) {
+            // The first two units are known to match: compare the rest in place.
             const QString &literal = table.literals[index];
             const QChar *const from = literal.constData();
-            if (!present.test(size_t(index)) && literal.size() <= size - at
-                && std::equal(from + 1, from + literal.size(), units + at + 1)) {
-                present.set(size_t(index));
-                satisfied |= table.clausesOfLiteral[size_t(index)];
-            }
+            if (literal.size() <= size - at && std::equal(from + 2, from + literal.size(), units + at + 2))
+                found(index);
         }
     }
 }
