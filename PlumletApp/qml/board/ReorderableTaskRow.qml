@@ -202,6 +202,7 @@ Item {
         AppMenuItem {
             objectName: "rowDelete"
             text: qsTr("删除")
+            symbol: "trash"
             onTriggered: frame.removeRequested()
         }
     }
