@@ -6,7 +6,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -15,7 +14,7 @@ namespace DeadlineParser {
 
 namespace {
 
-// The literal texts of every rule, indexed by their first UTF-16 unit for the pass over a
+// The literal texts of every rule, indexed by their first UTF-16 units for the pass over a
 // text; every clause of every rule, numbered, with the clauses each literal text satisfies;
 // and each rule's clauses as a set of those numbers. Built once from the patterns.
 struct Triggers {
