@@ -10,7 +10,7 @@ Grid {
     required property bool hasDue
     required property double dueAt
 
-    columns: !hasDue || created.width + 8 + countdownLoader.width <= width ? 2 : 1
+    columns: !hasDue || created.width + 8 + countdown.width <= width ? 2 : 1
     columnSpacing: 8
     rowSpacing: 4
 
@@ -40,12 +40,10 @@ Grid {
         }
     }
 
-    Loader {
-        id: countdownLoader
-        active: line.hasDue
-        visible: active
-        sourceComponent: Countdown {
-            dueAt: line.dueAt
-        }
+    // Kept rather than made and dropped with the deadline: a reused row keeps its items.
+    Countdown {
+        id: countdown
+        visible: line.hasDue
+        dueAt: line.dueAt
     }
 }

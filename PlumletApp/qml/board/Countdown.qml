@@ -28,7 +28,8 @@ Row {
 
     ReadText {
         anchors.verticalCenter: parent.verticalCenter
-        text: Wording.deadline(countdown.dueAt, countdown.now)
+        // A hidden countdown (a row without deadline) lays out no text.
+        text: countdown.visible ? Wording.deadline(countdown.dueAt, countdown.now) : ""
         color: countdown.tint
         font.pixelSize: 11
     }

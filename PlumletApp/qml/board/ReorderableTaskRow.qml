@@ -1,7 +1,6 @@
 pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
-import QtQuick.Layouts
 import Plumlet
 
 // The frame around a board row that makes it movable: the drag handle at the trailing edge,
@@ -36,83 +35,86 @@ Item {
             moveMenu.popup(frame, 0, frame.height)
     }
 
-    implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.implicitHeight : 0)
+    implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.height : 0)
 
-    RowLayout {
-        anchors.fill: parent
-        spacing: 4
+    // Placed by hand rather than by a layout: rows are laid out again on every scroll step.
+    Item {
+        id: slot
+        width: frame.width - (frame.reorderable ? handle.width + 4 : 0)
+        height: frame.height
+        implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+    }
 
-        Item {
-            id: slot
-            Layout.fillWidth: true
-            Layout.fillHeight: true
-            implicitHeight: children.length > 0 ? children[0].implicitHeight : 0
+    Item {
+        id: handle
+        visible: frame.reorderable
+        objectName: "reorder-" + frame.taskId
+        anchors.right: parent.right
+        anchors.verticalCenter: parent.verticalCenter
+        width: 24
+        height: 32
+
+        Accessible.role: Accessible.Button
+        Accessible.name: Wording.format(qsTr("调整顺序：%@"), frame.taskText)
+        Accessible.description: qsTr("拖动调整顺序")
+        Accessible.onScrollUpAction: if (frame.canMoveUp) frame.moveUp()
+        Accessible.onScrollDownAction: if (frame.canMoveDown) frame.moveDown()
+
+        Symbol {
+            anchors.centerIn: parent
+            name: "line.3.horizontal"
+            size: 12
+            color: NoteColor.secondary
+        }
+
+        MouseArea {
+            id: handleArea
+            anchors.fill: parent
+            preventStealing: true
+            cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
+            hoverEnabled: true
+            drag.target: dragItem
+            drag.threshold: 4
+            onPressed: (mouse) => {
+                frame.grabbedAt = mapToItem(frame, mouse.x, mouse.y)
+                // The preview's text is laid out when a drag may start, not for every row shown.
+                previewText.text = frame.taskText
+                preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
+            }
+            onReleased: {
+                dragItem.x = 0
+                dragItem.y = 0
+            }
+            // The platform drag runs its own loop until the drop; started from here, not
+            // bound to the gesture, so its end cannot feed back into its start.
+            drag.onActiveChanged: {
+                if (!drag.active)
+                    return
+                frame.dragState.start(frame.taskId)
+                dragItem.Drag.mimeData = { [frame.dragState.mimeType]: frame.dragState.payload(frame.taskId) }
+                // The attached drag only starts once it is active; startDrag() then runs
+                // the platform's drag until the drop.
+                dragItem.Drag.active = true
+                dragItem.Drag.startDrag()
+                dragItem.Drag.active = false
+                dragItem.x = 0
+                dragItem.y = 0
+            }
+            ToolTip.visible: containsMouse && !pressed
+            ToolTip.delay: 700
+            ToolTip.text: qsTr("拖动调整顺序")
         }
 
         Item {
-            id: handle
-            visible: frame.reorderable
-            objectName: "reorder-" + frame.taskId
-            implicitWidth: 24
-            implicitHeight: 32
-            Layout.alignment: Qt.AlignVCenter
-
-            Accessible.role: Accessible.Button
-            Accessible.name: Wording.format(qsTr("调整顺序：%@"), frame.taskText)
-            Accessible.description: qsTr("拖动调整顺序")
-            Accessible.onScrollUpAction: if (frame.canMoveUp) frame.moveUp()
-            Accessible.onScrollDownAction: if (frame.canMoveDown) frame.moveDown()
-
-            Symbol {
-                anchors.centerIn: parent
-                name: "line.3.horizontal"
-                size: 12
-                color: NoteColor.secondary
-            }
-
-            MouseArea {
-                id: handleArea
-                anchors.fill: parent
-                preventStealing: true
-                cursorShape: pressed ? Qt.ClosedHandCursor : Qt.OpenHandCursor
-                hoverEnabled: true
-                drag.target: dragItem
-                drag.threshold: 4
-                onPressed: (mouse) => {
-                    frame.grabbedAt = mapToItem(frame, mouse.x, mouse.y)
-                    preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
-                }
-                onReleased: {
-                    dragItem.x = 0
-                    dragItem.y = 0
-                }
-                // The platform drag runs its own loop until the drop; started from here, not
-                // bound to the gesture, so its end cannot feed back into its start.
-                drag.onActiveChanged: {
-                    if (!drag.active)
-                        return
-                    frame.dragState.start(frame.taskId)
-                    dragItem.Drag.startDrag()
-                    dragItem.x = 0
-                    dragItem.y = 0
-                }
-                ToolTip.visible: containsMouse && !pressed
-                ToolTip.delay: 700
-                ToolTip.text: qsTr("拖动调整顺序")
-            }
-
-            Item {
-                id: dragItem
-                width: 1
-                height: 1
-                Drag.dragType: Drag.None
-                Drag.supportedActions: Qt.MoveAction
-                Drag.proposedAction: Qt.MoveAction
-                // The preview stands where the row's trailing end was, under the same point.
-                Drag.hotSpot.x: Math.max(0, Math.min(preview.width, preview.width - (frame.width - frame.grabbedAt.x)))
-                Drag.hotSpot.y: Math.max(0, Math.min(preview.height, frame.grabbedAt.y - (frame.height - preview.height) / 2))
-                Drag.mimeData: ({ [frame.dragState.mimeType]: frame.dragState.payload(frame.taskId) })
-            }
+            id: dragItem
+            width: 1
+            height: 1
+            Drag.dragType: Drag.None
+            Drag.supportedActions: Qt.MoveAction
+            Drag.proposedAction: Qt.MoveAction
+            // The preview stands where the row's trailing end was, under the same point.
+            Drag.hotSpot.x: Math.max(0, Math.min(preview.width, preview.width - (frame.width - frame.grabbedAt.x)))
+            Drag.hotSpot.y: Math.max(0, Math.min(preview.height, frame.grabbedAt.y - (frame.height - preview.height) / 2))
         }
     }
 
@@ -131,7 +133,6 @@ Item {
             id: previewText
             anchors.centerIn: parent
             width: Math.min(implicitWidth, 260)
-            text: frame.taskText
             elide: Text.ElideRight
             maximumLineCount: 1
             font.pixelSize: 13

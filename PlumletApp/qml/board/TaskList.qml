@@ -55,6 +55,9 @@ Item {
         model: list.view.tasks
         boundsBehavior: Flickable.StopAtBounds
         reuseItems: true
+        // Rows off screen are not bound in advance: a scroll bar drag jumps past them anyway,
+        // and every row bound per frame is time taken from that frame.
+        cacheBuffer: 0
         activeFocusOnTab: true
         keyNavigationEnabled: true
         // The Delete key takes the current row; undo brings it back.
