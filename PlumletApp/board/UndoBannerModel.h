@@ -23,6 +23,7 @@ class UndoBannerModel : public QObject {
     Q_PROPERTY(bool shown READ shown NOTIFY changed)
     // The banner's text as a catalogue key, with "%@" standing for `count`.
     Q_PROPERTY(QString messageKey READ messageKey NOTIFY changed)
+    Q_PROPERTY(bool deletion READ deletion NOTIFY changed)
     Q_PROPERTY(int count READ count NOTIFY changed)
 
 public:
@@ -33,6 +34,7 @@ public:
     QString taskIdText() const;
     bool shown() const;
     QString messageKey() const;
+    bool deletion() const { return !m_removed.isEmpty(); }
     int count() const;
 
     // A task just completed is offered anew, for the whole delay; reopening any task withdraws the offer.

@@ -12,10 +12,14 @@ namespace {
 constexpr qsizetype listLimit = 64;
 
 // What one piece of a pattern can match: either every text it can match (`exact`), or
-// clauses that each of its matches satisfies.
+// clauses that each of its matches satisfies; and how its matches begin: every match but
+// the empty one begins with one of `leads` (nothing known when there are none), and
+// `empty` tells whether it can match the empty text.
 struct Piece {
     std::optional<QStringList> exact;
     QList<QStringList> clauses;
+    std::optional<QStringList> leads;
+    bool empty = true;
 };
 
 Piece anything()
@@ -25,7 +29,45 @@ Piece anything()
 
 Piece nothingWide()
 {
-    return {QStringList{QString()}, {}};
+    return {QStringList{QString()}, {}, QStringList(), true};
+}
+
+Piece oneOf(const QStringList &texts)
+{
+    return {texts, {}, texts, false};
+}
+
+// The texts its matches begin with: its own texts when all are known, which say more than
+// its leads.
+std::optional<QStringList> leadsOf(const Piece &piece)
+{
+    if (!piece.exact)
+        return piece.leads;
+    QStringList leads = *piece.exact;
+    leads.removeAll(QString());
+    return leads;
+}
+
+std::optional<QStringList> eitherLead(const std::optional<QStringList> &left, const std::optional<QStringList> &right)
+{
+    if (!left || !right)
+        return std::nullopt;
+    QStringList both = *left + *right;
+    both.removeDuplicates();
+    // Past the limit only the first unit of each is kept, which every match still begins with.
+    if (both.size() > listLimit) {
+        for (QString &lead : both)
+            lead.truncate(1);
+        both.removeDuplicates();
+    }
+    return both;
+}
+
+Piece withStartOf(Piece piece, const Piece &from)
+{
+    piece.leads = leadsOf(from);
+    piece.empty = from.empty;
+    return piece;
 }
 
 QList<QStringList> clausesOf(const Piece &piece)
@@ -40,16 +82,21 @@ QList<QStringList> clausesOf(const Piece &piece)
 
 Piece followedBy(const Piece &first, const Piece &second)
 {
+    Piece joined{std::nullopt, {}, leadsOf(first), first.empty && second.empty};
+    if (first.empty)
+        joined.leads = eitherLead(joined.leads, leadsOf(second));
     if (first.exact && second.exact && first.exact->size() * second.exact->size() <= listLimit) {
-        QStringList joined;
+        QStringList texts;
         for (const QString &head : *first.exact) {
             for (const QString &tail : *second.exact)
-                joined.append(head + tail);
+                texts.append(head + tail);
         }
-        joined.removeDuplicates();
-        return {joined, {}};
+        texts.removeDuplicates();
+        joined.exact = texts;
+        return joined;
     }
-    return {std::nullopt, clausesOf(first) + clausesOf(second)};
+    joined.clauses = clausesOf(first) + clausesOf(second);
+    return joined;
 }
 
 // The shorter a clause's shortest text, the more texts hold one by chance.
@@ -68,10 +115,12 @@ bool sharper(const QStringList &a, const QStringList &b)
 
 Piece orElse(const Piece &left, const Piece &right)
 {
+    Piece either{std::nullopt, {}, eitherLead(leadsOf(left), leadsOf(right)), left.empty || right.empty};
     if (left.exact && right.exact && left.exact->size() + right.exact->size() <= listLimit) {
-        QStringList either = *left.exact + *right.exact;
-        either.removeDuplicates();
-        return {either, {}};
+        QStringList texts = *left.exact + *right.exact;
+        texts.removeDuplicates();
+        either.exact = texts;
+        return either;
     }
     // (a and b) or (c and d) implies (a or c), (a or d), (b or c) and (b or d).
     QList<QStringList> leftClauses = clausesOf(left);
@@ -91,23 +140,27 @@ Piece orElse(const Piece &left, const Piece &right)
             joined.append(clause);
         }
     }
-    return {std::nullopt, joined};
+    either.clauses = joined;
+    return either;
 }
 
 Piece repeated(const Piece &piece, int least, int most)
 {
     if (least == 1 && most == 1)
         return piece;
+    Piece times = withStartOf({}, piece);
     if (least == 0) {
+        times.empty = true;
         if (most == 1 && piece.exact && piece.exact->size() < listLimit) {
             QStringList optional = *piece.exact;
             optional.append(QString());
             optional.removeDuplicates();
-            return {optional, {}};
+            times.exact = optional;
         }
-        return anything();
+        return times;
     }
-    return {std::nullopt, clausesOf(piece)};
+    times.clauses = clausesOf(piece);
+    return times;
 }
 
 // A recursive reader of one pattern. Anything it does not know makes the whole answer
@@ -119,12 +172,13 @@ public:
     {
     }
 
-    QList<QStringList> read()
+    // The whole pattern, or nothing when some part of it is not understood.
+    std::optional<Piece> read()
     {
         const Piece whole = alternation();
         if (!understood || at < text.size())
-            return {};
-        return clausesOf(whole);
+            return std::nullopt;
+        return whole;
     }
 
 private:
@@ -227,9 +281,9 @@ private:
         if (character.isHighSurrogate() && peek().isLowSurrogate()) {
             const QString pair = QString(character) + peek();
             ++at;
-            return {QStringList{pair}, {}};
+            return oneOf({pair});
         }
-        return {QStringList{QString(character)}, {}};
+        return oneOf({QString(character)});
     }
 
     Piece group()
@@ -291,7 +345,7 @@ private:
             understood = false;
             return anything();
         }
-        return {QStringList{QString(character)}, {}};
+        return oneOf({QString(character)});
     }
 
     Piece characterClass()
@@ -350,7 +404,7 @@ private:
         for (const QChar member : members)
             each.append(QString(member));
         each.removeDuplicates();
-        return {each, {}};
+        return oneOf(each);
     }
 };
 
@@ -373,10 +427,34 @@ QStringList withoutLongerForms(const QStringList &clause)
 
 QList<QStringList> requiredLiterals(QStringView pattern)
 {
-    QList<QStringList> clauses = Reader(pattern).read();
+    const std::optional<Piece> whole = Reader(pattern).read();
+    if (!whole)
+        return {};
+    QList<QStringList> clauses = clausesOf(*whole);
     for (QStringList &clause : clauses)
         clause = withoutLongerForms(clause);
     return clauses;
+}
+
+std::optional<QStringList> matchLeads(QStringView pattern)
+{
+    const std::optional<Piece> whole = Reader(pattern).read();
+    if (!whole || whole->empty)
+        return std::nullopt;
+    const std::optional<QStringList> leads = leadsOf(*whole);
+    if (!leads || leads->isEmpty())
+        return std::nullopt;
+    // A text that begins with a longer lead begins with its shorter prefix too.
+    QStringList kept;
+    for (const QString &lead : *leads) {
+        const bool covered = std::any_of(leads->cbegin(), leads->cend(), [&](const QString &other) {
+            return other != lead && lead.startsWith(other);
+        });
+        if (!covered)
+            kept.append(lead);
+    }
+    kept.sort();
+    return kept;
 }
 
 } // namespace DeadlineParser

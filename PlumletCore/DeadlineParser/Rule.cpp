@@ -1,7 +1,11 @@
 #include "Rule.h"
 
-#include <unicode/regex.h>
+#include "RequiredLiterals.h"
 
+#include <unicode/regex.h>
+#include <unicode/utext.h>
+
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -54,23 +58,30 @@ icu::RegexMatcher &matcherFor(const icu::RegexPattern &pattern, int slot)
     return *matcher;
 }
 
-// Points a matcher at a text for one search and detaches it afterwards, so it never
-// keeps a reference to a buffer that is about to go away.
-class Search {
-public:
-    Search(icu::RegexMatcher &matcher, const QString &text)
-        : matcher(matcher)
-        , input(false, reinterpret_cast<const char16_t *>(text.utf16()),
-                int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max())))
-    {
-        matcher.reset(input);
+// The names of the groups a pattern gives, with their positions among the captures, as
+// the engine numbers them.
+std::vector<std::pair<QByteArray, qsizetype>> groupNames(const icu::RegexPattern &regex, const QString &pattern)
+{
+    std::vector<std::pair<QByteArray, qsizetype>> names;
+    for (qsizetype at = pattern.indexOf(u"(?<"); at >= 0; at = pattern.indexOf(u"(?<", at + 1)) {
+        const qsizetype first = at + 3;
+        const qsizetype close = pattern.indexOf(u'>', first);
+        if (close < 0 || first >= pattern.size() || !(pattern[first].isLetter() && pattern[first].unicode() < 128))
+            continue;
+        const QByteArray name = pattern.mid(first, close - first).toLatin1();
+        UErrorCode status = U_ZERO_ERROR;
+        const int32_t number = regex.groupNumberFromName(name.constData(), int32_t(name.size()), status);
+        // Text that only looks like a group (in a class, after an escape) has no number.
+        if (U_SUCCESS(status))
+            names.emplace_back(name, number - 1);
     }
-    ~Search() { matcher.reset(icu::UnicodeString()); }
-    Search(const Search &) = delete;
-    Search &operator=(const Search &) = delete;
+    return names;
+}
 
-    icu::RegexMatcher &matcher;
-    icu::UnicodeString input;
+// Orders texts by their first unit alone.
+struct FrontOrder {
+    bool operator()(const QString &lead, QChar unit) const { return lead.front() < unit; }
+    bool operator()(QChar unit, const QString &lead) const { return unit < lead.front(); }
 };
 
 } // namespace
@@ -86,6 +97,17 @@ Rule::Rule(const QString &pattern)
         std::fprintf(stderr, "PlumletCore/DeadlineParser: pattern does not compile (%s at offset %d): %s\n",
                      u_errorName(status), where.offset, pattern.toUtf8().constData());
         std::abort();
+    }
+    for (auto &[name, index] : groupNames(*regex, pattern))
+        namedGroups.push_back({name, index});
+    if (const std::optional<QStringList> found = matchLeads(pattern)) {
+        leadsKnown = true;
+        leads.assign(found->cbegin(), found->cend());
+        std::sort(leads.begin(), leads.end(), [](const QString &a, const QString &b) { return a.front() < b.front(); });
+        for (const QString &lead : leads) {
+            if (lead.front().unicode() < 128)
+                asciiStarts.set(lead.front().unicode());
+        }
     }
 }
 
@@ -107,6 +129,10 @@ QString Rule::pattern() const
 
 qsizetype Rule::groupIndex(const char *name) const
 {
+    for (const NamedGroup &group : namedGroups) {
+        if (qstrcmp(group.name.constData(), name) == 0)
+            return group.index;
+    }
     UErrorCode status = U_ZERO_ERROR;
     const int32_t number = regex->groupNumberFromName(name, -1, status);
     if (U_FAILURE(status)) {
@@ -117,37 +143,78 @@ qsizetype Rule::groupIndex(const char *name) const
     return number - 1;
 }
 
+QString RuleMatch::textOf(const Span &group) const
+{
+    return group.start < 0 ? QString() : text.mid(group.start, group.end - group.start);
+}
+
+QStringList RuleMatch::captures() const
+{
+    QStringList all;
+    all.reserve(groups.size());
+    for (const Span &group : groups)
+        all.append(textOf(group));
+    return all;
+}
+
 QString RuleMatch::captured(const char *name) const
 {
-    return captures[rule->groupIndex(name)];
+    return textOf(groups[rule->groupIndex(name)]);
 }
 
 qsizetype RuleMatch::capturedStart(const char *name) const
 {
-    return groupStarts[rule->groupIndex(name)];
+    return groups[rule->groupIndex(name)].start;
 }
 
 qsizetype RuleMatch::capturedEnd(const char *name) const
 {
-    return groupEnds[rule->groupIndex(name)];
+    return groups[rule->groupIndex(name)].end;
 }
 
 std::optional<QStringList> Rule::match(const QString &text) const
 {
-    std::optional<RuleMatch> found = find(text);
+    const std::optional<RuleMatch> found = find(text);
     if (!found)
         return std::nullopt;
-    return std::move(found->captures);
+    return found->captures();
 }
 
-std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from) const
+bool Rule::canStartAt(QStringView rest) const
 {
-    Search search(matcherFor(*regex, slot), text);
-    icu::RegexMatcher &matcher = search.matcher;
-    UErrorCode status = U_ZERO_ERROR;
-    if (from > search.input.length())
+    const QChar unit = rest.front();
+    if (unit.unicode() < 128 && !asciiStarts.test(unit.unicode()))
+        return false;
+    const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
+    return std::any_of(first, last, [rest](const QString &lead) { return rest.startsWith(lead); });
+}
+
+std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places places) const
+{
+    icu::RegexMatcher &matcher = matcherFor(*regex, slot);
+    const int32_t length = int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max()));
+    if (from > length)
         return std::nullopt;
-    const bool found = matcher.find(int64_t(from), status);
+    const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    UErrorCode status = U_ZERO_ERROR;
+    // The matcher keeps its own shallow copy of this, pointing at the text's units. It is
+    // pointed at the next text before every search, so it never reads these once they go.
+    UText input = UTEXT_INITIALIZER;
+    utext_openUChars(&input, units, length, &status);
+    matcher.reset(&input);
+    utext_close(&input);
+
+    bool found = false;
+    if (leadsKnown && places == Places::whereOneCanBegin && from >= 0) {
+        // The engine would try every place in turn; only those where a text a match begins
+        // with stands can give one, and the first of them that does is the leftmost match.
+        for (int32_t at = int32_t(from); at < length && !found && U_SUCCESS(status); ++at) {
+            if (canStartAt(QStringView(units + at, length - at)))
+                found = matcher.lookingAt(at, status);
+        }
+    } else {
+        found = matcher.find(int64_t(from), status);
+    }
     if (U_FAILURE(status))
         throw MatchAborted();
     if (!found)
@@ -155,17 +222,13 @@ std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from) const
 
     RuleMatch result;
     result.rule = this;
+    result.text = text;
     result.start = matcher.start(status);
     result.end = matcher.end(status);
     const int32_t groups = matcher.groupCount();
-    result.captures.reserve(groups);
-    for (int32_t group = 1; group <= groups; ++group) {
-        const int32_t start = matcher.start(group, status);
-        const int32_t end = matcher.end(group, status);
-        result.groupStarts.append(start);
-        result.groupEnds.append(end);
-        result.captures.append(start < 0 ? QString() : text.mid(start, end - start));
-    }
+    result.groups.reserve(groups);
+    for (int32_t group = 1; group <= groups; ++group)
+        result.groups.append({matcher.start(group, status), matcher.end(group, status)});
     if (U_FAILURE(status))
         throw MatchAborted();
     return result;

@@ -3,8 +3,11 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
+#include <bitset>
 #include <memory>
 #include <optional>
+#include <vector>
 #include <unicode/uversion.h>
 
 U_NAMESPACE_BEGIN
@@ -21,18 +24,28 @@ class Rule;
 
 // One search hit with positions, in UTF-16 units of the searched text. A group that took
 // no part has empty text and the positions -1. Groups are read by the name the pattern
-// gives them; the lists hold them in the order of their opening parentheses.
+// gives them; their texts are cut from the searched text only when asked for.
 struct RuleMatch {
+    struct Span {
+        qsizetype start;
+        qsizetype end;
+    };
+
     qsizetype start = -1;
     qsizetype end = -1;
-    QStringList captures;
-    QList<qsizetype> groupStarts;
-    QList<qsizetype> groupEnds;
+    QString text;
+    // In the order of the groups' opening parentheses.
+    QVarLengthArray<Span, 8> groups;
     const Rule *rule = nullptr;
 
+    // Every group's text, in order.
+    QStringList captures() const;
     QString captured(const char *name) const;
     qsizetype capturedStart(const char *name) const;
     qsizetype capturedEnd(const char *name) const;
+
+private:
+    QString textOf(const Span &group) const;
 };
 
 // One compiled pattern. Compiled once when built, then only read, from any thread.
@@ -50,17 +63,36 @@ public:
     // The captures of the leftmost match, one text per group; nothing when there is no match.
     std::optional<QStringList> match(const QString &text) const;
 
+    // Where a search tries a match: only where one can begin (the units the pattern lets a
+    // match start with), or everywhere, to prove the two find the same.
+    enum class Places { whereOneCanBegin, everywhere };
+
     // The leftmost match that starts at or after `from`; the text before `from` still
     // counts for look-behind.
-    std::optional<RuleMatch> find(const QString &text, qsizetype from = 0) const;
+    std::optional<RuleMatch> find(const QString &text, qsizetype from = 0,
+                                  Places places = Places::whereOneCanBegin) const;
 
     // The position of the group with this name among the captures. A name the pattern does
     // not hold is a programming error and stops the program.
     qsizetype groupIndex(const char *name) const;
 
 private:
+    struct NamedGroup {
+        QByteArray name;
+        qsizetype index;
+    };
+
+    bool canStartAt(QStringView rest) const;
+
     std::unique_ptr<icu::RegexPattern> regex;
     int slot;
+    // Read from the pattern once, so a search and a group lookup cost no more.
+    std::vector<NamedGroup> namedGroups;
+    // The texts a match begins with one of, when the pattern tells, sorted; the ASCII units
+    // they begin with as bits, to pass over most places at once.
+    bool leadsKnown = false;
+    std::vector<QString> leads;
+    std::bitset<128> asciiStarts;
 };
 
 } // namespace DeadlineParser

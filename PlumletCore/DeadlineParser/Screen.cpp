@@ -5,7 +5,7 @@
 
 #include <QHash>
 
-#include <array>
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <vector>
@@ -14,15 +14,24 @@ namespace DeadlineParser {
 
 namespace {
 
-// The literal texts of every rule, indexed by their first UTF-16 unit for the pass over a
-// text, and each rule's clauses as sets of those texts. Built once from the patterns.
+// The literal texts of every rule, indexed by their first UTF-16 units for the pass over a
+// text; every clause of every rule, numbered, with the clauses each literal text satisfies;
+// and each rule's clauses as a set of those numbers. Built once from the patterns.
 struct Triggers {
     QStringList literals;
-    std::array<std::vector<int>, 128> byAscii;
-    QHash<char16_t, std::vector<int>> byOther;
-    // By rule serial; a rule with no entry, or no clauses, is always let through.
-    std::vector<std::vector<Screen::Literals>> clauses;
+    // One-unit literal texts by their unit; longer ones by their first two units, with a
+    // bit per hashed pair so most places of a text are passed over without a look-up.
+    QHash<char16_t, std::vector<int>> byUnit;
+    std::bitset<0x10000> units;
+    QHash<quint32, std::vector<int>> byPair;
+    std::bitset<0x10000> pairs;
+    std::vector<Screen::Clauses> clausesOfLiteral;
+    size_t clauseCount = 0;
+    // By rule serial; a rule with no entry is always let through.
+    std::vector<Screen::Clauses> needs;
     std::vector<bool> screened;
+    // The same for every rule in turn, for the question whether any may match.
+    std::vector<Screen::Clauses> everyRuleNeeds;
     // True when some rule needs no literal at all, so no text can be turned away whole.
     bool someRuleOpen = false;
 
@@ -32,36 +41,53 @@ struct Triggers {
         if (known >= 0)
             return int(known);
         literals.append(literal);
+        clausesOfLiteral.emplace_back();
         const int index = int(literals.size() - 1);
         const char16_t first = literal.front().unicode();
-        if (first < 128)
-            byAscii[first].push_back(index);
-        else
-            byOther[first].push_back(index);
+        if (literal.size() == 1) {
+            byUnit[first].push_back(index);
+            units.set(first);
+        } else {
+            const char16_t second = literal[1].unicode();
+            byPair[pairKey(first, second)].push_back(index);
+            pairs.set(pairBit(first, second));
+        }
         return index;
     }
 
     void add(const Rule &rule)
     {
         const size_t serial = size_t(rule.serial());
-        if (clauses.size() <= serial) {
-            clauses.resize(serial + 1);
+        if (needs.size() <= serial) {
+            needs.resize(serial + 1);
             screened.resize(serial + 1);
         }
         screened[serial] = true;
-        for (const QStringList &clause : requiredLiterals(rule.pattern())) {
-            Screen::Literals bits;
-            for (const QString &literal : clause)
-                bits.set(size_t(indexOf(literal)));
-            clauses[serial].push_back(bits);
-        }
-        if (clauses[serial].empty())
+        const QList<QStringList> clauses = requiredLiterals(rule.pattern());
+        if (clauses.isEmpty())
             someRuleOpen = true;
-        if (size_t(literals.size()) > Screen::literalCapacity) {
-            std::fprintf(stderr, "PlumletCore/DeadlineParser: more literal texts than the screen holds (%d)\n",
-                         int(literals.size()));
-            std::abort();
+        for (const QStringList &clause : clauses) {
+            if (clauseCount == Screen::literalCapacity)
+                tooMany("clauses", clauseCount + 1);
+            for (const QString &literal : clause) {
+                const int index = indexOf(literal);
+                if (size_t(index) >= Screen::literalCapacity)
+                    tooMany("literal texts", size_t(index) + 1);
+                clausesOfLiteral[size_t(index)].set(clauseCount);
+            }
+            needs[serial].set(clauseCount);
+            ++clauseCount;
         }
+        everyRuleNeeds.push_back(needs[serial]);
+    }
+
+    static quint32 pairKey(char16_t first, char16_t second) { return quint32(first) << 16 | second; }
+    static size_t pairBit(char16_t first, char16_t second) { return (size_t(first) * 31 + second) & 0xFFFF; }
+
+    [[noreturn]] static void tooMany(const char *what, size_t count)
+    {
+        std::fprintf(stderr, "PlumletCore/DeadlineParser: more %s than the screen holds (%zu)\n", what, count);
+        std::abort();
     }
 };
 
@@ -87,21 +113,32 @@ Screen::Screen(const QString &folded, Mode mode)
     const Triggers &table = triggers();
     const QChar *const units = folded.constData();
     const qsizetype size = folded.size();
+    const auto found = [&](int index) {
+        if (!present.test(size_t(index))) {
+            present.set(size_t(index));
+            satisfied |= table.clausesOfLiteral[size_t(index)];
+        }
+    };
     for (qsizetype at = 0; at < size; ++at) {
         const char16_t unit = units[at].unicode();
-        const std::vector<int> *candidates = nullptr;
-        if (unit < 128) {
-            candidates = &table.byAscii[unit];
-        } else {
-            const auto found = table.byOther.constFind(unit);
-            if (found == table.byOther.constEnd())
-                continue;
-            candidates = &*found;
+        if (table.units.test(unit)) {
+            for (const int index : *table.byUnit.constFind(unit))
+                found(index);
         }
-        const QStringView rest(units + at, size - at);
-        for (const int index : *candidates) {
-            if (!present.test(size_t(index)) && rest.startsWith(table.literals[index]))
-                present.set(size_t(index));
+        if (at + 1 == size)
+            break;
+        const char16_t next = units[at + 1].unicode();
+        if (!table.pairs.test(Triggers::pairBit(unit, next)))
+            continue;
+        const auto pair = table.byPair.constFind(Triggers::pairKey(unit, next));
+        if (pair == table.byPair.constEnd())
+            continue;
+        for (const int index : *pair) {
+            // The first two units are known to match: compare the rest in place.
+            const QString &literal = table.literals[index];
+            const QChar *const from = literal.constData();
+            if (literal.size() <= size - at && std::equal(from + 2, from + literal.size(), units + at + 2))
+                found(index);
         }
     }
 }
@@ -114,36 +151,31 @@ bool Screen::admits(const Rule &rule) const
     const size_t serial = size_t(rule.serial());
     if (serial >= table.screened.size() || !table.screened[serial])
         return true;
-    for (const Literals &clause : table.clauses[serial]) {
-        if ((present & clause).none())
-            return false;
-    }
-    return true;
+    const Clauses &needed = table.needs[serial];
+    return (needed & satisfied) == needed;
 }
 
 bool Screen::admitsAny() const
 {
-    if (everything || triggers().someRuleOpen)
+    const Triggers &table = triggers();
+    if (everything || table.someRuleOpen)
         return true;
-    if (present.none())
+    if (satisfied.none())
         return false;
-    for (const Rule *rule : everyRule()) {
-        if (admits(*rule))
-            return true;
-    }
-    return false;
+    return std::any_of(table.everyRuleNeeds.cbegin(), table.everyRuleNeeds.cend(),
+                       [this](const Clauses &needed) { return (needed & satisfied) == needed; });
 }
 
 std::optional<RuleMatch> Screen::find(const Rule &rule, qsizetype from) const
 {
     if (!admits(rule))
         return std::nullopt;
-    return rule.find(folded, from);
+    return rule.find(folded, from, everything ? Rule::Places::everywhere : Rule::Places::whereOneCanBegin);
 }
 
 bool Screen::matches(const Rule &rule) const
 {
-    return admits(rule) && rule.find(folded).has_value();
+    return find(rule).has_value();
 }
 
 } // namespace DeadlineParser

@@ -8,12 +8,13 @@
 // certain literal texts, read from its pattern (a number, an hour mark, a day or month
 // word…); one pass over the text finds which of them it holds, and a rule whose texts are
 // missing is not run. A rule the screen turns away cannot match; one it lets through may
-// still not.
+// still not. A rule it lets through is tried only where a match can begin.
 namespace DeadlineParser {
 
 class Screen {
 public:
-    // `everyRule` lets every rule through: the full path, to compare the quick one with.
+    // `everyRule` lets every rule through and tries it everywhere in the text: the full
+    // path, to compare the quick one with.
     enum class Mode { quick, everyRule };
 
     explicit Screen(const QString &folded, Mode mode = Mode::quick);
@@ -30,14 +31,17 @@ public:
 
     const QString &text() const { return folded; }
 
-    // At most this many distinct literal texts over all rules, one bit each.
+    // At most this many distinct literal texts, and as many clauses, over all rules, one bit each.
     static constexpr size_t literalCapacity = 256;
     using Literals = std::bitset<literalCapacity>;
+    using Clauses = std::bitset<literalCapacity>;
 
 private:
     const QString &folded;
     bool everything;
     Literals present;
+    // The rules' clauses the text satisfies, each by one of its literal texts.
+    Clauses satisfied;
 };
 
 } // namespace DeadlineParser

@@ -44,7 +44,15 @@ QString of(const QString &text)
 
 QStringList words(const QString &search)
 {
-    return of(search).split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    static const QRegularExpression spaces(QStringLiteral("\\s+"));
+    return of(search).split(spaces, Qt::SkipEmptyParts);
+}
+
+bool narrows(const QStringList &words, const QStringList &earlier)
+{
+    return std::all_of(earlier.cbegin(), earlier.cend(), [&words](const QString &old) {
+        return std::any_of(words.cbegin(), words.cend(), [&old](const QString &word) { return word.contains(old); });
+    });
 }
 
 bool matches(const QString &key, const QStringList &words)

@@ -15,4 +15,8 @@ QStringList words(const QString &search);
 
 bool matches(const QString &key, const QStringList &words);
 
+// Whether every text matching `words` also matches `earlier` (each earlier word lies inside
+// one of the new ones), as when the user types on at the end of a search.
+bool narrows(const QStringList &words, const QStringList &earlier);
+
 } // namespace SearchKey

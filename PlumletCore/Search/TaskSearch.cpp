@@ -8,11 +8,26 @@ QList<TodoItem> TaskSearch::filter(const QList<TodoItem> &tasks, const QString &
     if (words.isEmpty())
         return tasks;
     follow(tasks);
-    QList<TodoItem> found;
-    for (qsizetype i = 0; i < tasks.size(); ++i) {
+    // Typing on at the end of a search can only drop tasks: look at the last matches alone.
+    const bool narrowing = !m_lastWords.isEmpty() && SearchKey::narrows(words, m_lastWords);
+    QList<qsizetype> matched;
+    const auto consider = [&](qsizetype i) {
         if (SearchKey::matches(m_sourceKeys[i], words))
-            found.append(tasks[i]);
+            matched.append(i);
+    };
+    if (narrowing) {
+        for (const qsizetype i : std::as_const(m_lastMatches))
+            consider(i);
+    } else {
+        for (qsizetype i = 0; i < tasks.size(); ++i)
+            consider(i);
     }
+    QList<TodoItem> found;
+    found.reserve(matched.size());
+    for (const qsizetype i : std::as_const(matched))
+        found.append(tasks[i]);
+    m_lastWords = words;
+    m_lastMatches = std::move(matched);
     return found;
 }
 
@@ -25,6 +40,8 @@ void TaskSearch::follow(const QList<TodoItem> &tasks)
     if (m_keys.size() > 2 * tasks.size() + 64)
         m_keys.clear();
     m_source = tasks;
+    m_lastWords.clear();
+    m_lastMatches.clear();
     m_sourceKeys.clear();
     m_sourceKeys.reserve(tasks.size());
     for (const TodoItem &task : tasks) {

@@ -71,7 +71,7 @@ struct Board {
 
     explicit Board(const QString &directory) : store(std::make_unique<TodoStore>(directory, tickingClock()))
     {
-        for (const QString text : {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")})
+        for (const QString &text : {QStringLiteral("c"), QStringLiteral("b"), QStringLiteral("a")})
             ids.insert(text, store->add(text, TodoPriority::normal, std::nullopt).id);
     }
 };

@@ -15,19 +15,46 @@ Button {
     rightPadding: 10
     topPadding: 0
     bottomPadding: 0
-    focusPolicy: Qt.NoFocus
+    focusPolicy: Qt.TabFocus
     enabled: view.completedCount > 0
     opacity: enabled ? 1 : 0.45
     text: qsTr("清除已完成…")
     Accessible.name: text
     onClicked: confirmation.open()
 
-    contentItem: Text {
-        text: button.text
-        color: NoteColor.secondary
-        font.pixelSize: 11
-        font.weight: Font.DemiBold
-        verticalAlignment: Text.AlignVCenter
+    FocusRing {
+        cornerRadius: button.height / 2
+    }
+
+    // Where its words don't fit (French or Portuguese at the narrowest width) the bin alone
+    // stands for them, named by its tooltip.
+    readonly property bool wordsFit: availableWidth >= words.implicitWidth
+    ToolTip.visible: hovered && !wordsFit
+    ToolTip.text: text
+    ToolTip.delay: 600
+
+    contentItem: Item {
+        implicitWidth: words.implicitWidth
+        implicitHeight: words.implicitHeight
+        Text {
+            id: words
+            anchors.fill: parent
+            visible: button.wordsFit
+            text: button.text
+            color: NoteColor.secondary
+            font.pixelSize: 11
+            font.weight: Font.DemiBold
+            verticalAlignment: Text.AlignVCenter
+            horizontalAlignment: Text.AlignRight
+        }
+        Symbol {
+            anchors.right: parent.right
+            anchors.verticalCenter: parent.verticalCenter
+            visible: !button.wordsFit
+            name: "trash"
+            size: 13
+            color: NoteColor.secondary
+        }
     }
     background: null
 

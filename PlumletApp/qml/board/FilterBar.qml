@@ -25,6 +25,7 @@ Item {
             Button {
                 id: filter
                 required property var modelData
+                objectName: "filter-" + modelData.key
                 readonly property bool current: bar.view.navigation.filter === modelData.value
 
                 implicitHeight: 25
@@ -64,6 +65,9 @@ Item {
 
         ClearDoneButton {
             view: bar.view
+            Layout.fillWidth: true
+            Layout.minimumWidth: 33
+            Layout.maximumWidth: implicitWidth
         }
     }
 }

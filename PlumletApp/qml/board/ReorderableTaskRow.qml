@@ -92,7 +92,11 @@ Item {
                     if (!drag.active)
                         return
                     frame.dragState.start(frame.taskId)
+                    // The attached drag only starts once it is active; startDrag() then runs
+                    // the platform's drag until the drop.
+                    dragItem.Drag.active = true
                     dragItem.Drag.startDrag()
+                    dragItem.Drag.active = false
                     dragItem.x = 0
                     dragItem.y = 0
                 }
@@ -202,6 +206,7 @@ Item {
         AppMenuItem {
             objectName: "rowDelete"
             text: qsTr("删除")
+            symbol: "trash"
             onTriggered: frame.removeRequested()
         }
     }

@@ -32,7 +32,7 @@ Item {
             spacing: 8
 
             Symbol {
-                name: "checkmark.circle.fill"
+                name: banner.offer.deletion ? "trash" : "checkmark.circle.fill"
                 size: 13
                 color: NoteColor.ink
             }

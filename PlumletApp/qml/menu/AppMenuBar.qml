@@ -26,6 +26,14 @@ MenuBar {
         return false
     }
 
+    function anyMenuOpen() {
+        for (let i = 0; i < bar.count; ++i) {
+            if (bar.menuAt(i)?.opened)
+                return true
+        }
+        return false
+    }
+
     function restoreFocus() {
         const window = bar.Window.window
         const focused = window ? window.activeFocusItem : null
@@ -75,6 +83,8 @@ MenuBar {
 
     delegate: MenuBarItem {
         id: barItem
+        // The bar leaves its last title marked once a menu closes and the keys go back.
+        readonly property bool marked: highlighted && (hovered || bar.activeFocus || (menu?.visible ?? false))
         objectName: "menuTitle-" + text
         leftPadding: 10
         rightPadding: 10
@@ -85,11 +95,11 @@ MenuBar {
             text: barItem.text
             font: barItem.font
             verticalAlignment: Text.AlignVCenter
-            color: barItem.highlighted ? NoteColor.actionText : NoteColor.ink
+            color: barItem.marked ? NoteColor.actionText : NoteColor.ink
         }
         background: Rectangle {
             radius: 5
-            color: barItem.highlighted ? NoteColor.action : "transparent"
+            color: barItem.marked ? NoteColor.action : "transparent"
         }
     }
 
@@ -138,8 +148,12 @@ MenuBar {
             required property int index
             title: modelData.title
             menuBar: bar
-            // After the bar has finished closing, which hands its title the focus.
-            onClosed: Qt.callLater(bar.restoreFocus)
+            // After the bar has finished closing, which hands its title the focus. Walking the
+            // bar closes one menu as the next opens: the open one keeps the keys.
+            onClosed: Qt.callLater(() => {
+                if (!bar.anyMenuOpen())
+                    bar.restoreFocus()
+            })
             Component.onCompleted: {
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)

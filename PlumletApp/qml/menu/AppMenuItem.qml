@@ -10,6 +10,8 @@ MenuItem {
     property string shortcutText
     property int command
     property string symbol
+    // Whether the symbol is drawn or only keeps its place (an unchosen check mark).
+    property bool symbolShown: !checkable || checked
 
     implicitHeight: 26
     leftPadding: 10
@@ -17,6 +19,15 @@ MenuItem {
     font.pixelSize: 13
     // The check mark is drawn in the content, like the symbol.
     indicator: null
+    arrow: Symbol {
+        x: item.mirrored ? item.leftPadding : item.width - width - item.rightPadding
+        y: (item.height - height) / 2
+        visible: item.subMenu
+        name: "chevron.left"
+        size: 11
+        color: item.highlighted ? NoteColor.actionText : NoteColor.secondary
+        transform: Scale { xScale: item.mirrored ? 1 : -1; origin.x: 5.5 }
+    }
 
     background: Rectangle {
         radius: 5
@@ -26,9 +37,10 @@ MenuItem {
     contentItem: RowLayout {
         spacing: 8
         Symbol {
-            visible: item.symbol !== "" || item.checkable
+            // A menu where some item has a symbol keeps that column for all, so titles align.
+            visible: item.symbol !== "" || item.checkable || (item.menu?.reservesSymbol ?? false)
             name: item.checkable ? "checkmark" : (item.symbol !== "" ? item.symbol : "circle")
-            opacity: !item.checkable || item.checked ? 1 : 0
+            opacity: (item.symbol !== "" || item.checkable) && item.symbolShown ? 1 : 0
             size: 13
             color: item.highlighted ? NoteColor.actionText : NoteColor.ink
         }

@@ -35,6 +35,19 @@ Menu {
         menu.close()
     }
 
+    // Whether some item shows a symbol or a check mark: then every title leaves room for one.
+    readonly property bool reservesSymbol: {
+        for (let index = 0; index < count; ++index) {
+            const entry = itemAt(index)
+            if (entry?.checkable || (entry?.symbol ?? "") !== "")
+                return true
+        }
+        return false
+    }
+
+    // A submenu's entry looks like the items beside it.
+    delegate: AppMenuItem {}
+
     // Opened by the pointer no item has the focus: the list takes it, so Escape reaches it.
     onOpened: if (!contentItem.activeFocus) contentItem.forceActiveFocus()
 

@@ -16,7 +16,8 @@ NoteMenu {
             required property int modelData
             objectName: "remindEarly-" + modelData
             readonly property bool current: early.reminders.leadMinutes === modelData
-            symbol: current ? "checkmark" : ""
+            symbol: "checkmark"
+            symbolShown: current
             Accessible.checkable: true
             Accessible.checked: current
             text: modelData === 0 ? qsTr("不提前") : Wording.format(qsTr("提前 %@ 分钟"), String(modelData))

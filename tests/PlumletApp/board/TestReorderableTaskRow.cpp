@@ -3,6 +3,7 @@
 #include <QAccessible>
 #include <QRegularExpression>
 #include <QTest>
+#include <QTimer>
 
 namespace {
 
@@ -46,6 +47,43 @@ private slots:
         QVERIFY(handle);
         QCOMPARE(handle->text(QAccessible::Name), QStringLiteral("Reorder: Water the plants"));
         QCOMPARE(handle->text(QAccessible::Description), QStringLiteral("Drag to reorder"));
+    }
+
+    // A drag made with the pointer, as a user makes it: pressing the handle and moving past
+    // the threshold starts the platform's drag with this task's session (the drop itself is
+    // the drop area's, tested apart; the offscreen platform delivers no drops). The drag runs
+    // its own loop, so the moves and the release arrive from a timer inside it.
+    void draggingTheHandleStartsADrag()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        const TodoItem last = app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        const TodoItem first = app.store.add(QStringLiteral("Water the plants"), TodoPriority::low, std::nullopt);
+        QVERIFY(app.ready());
+        QQuickItem *handle = app.find("reorder-" + upper(first.id));
+        QTRY_VERIFY(handle && handle->isVisible());
+        QQuickItem *below = app.find("reorder-" + upper(last.id));
+        QTRY_VERIFY(below && below->isVisible());
+
+        QWindow *window = app.window.get();
+        const QPoint start = handle->mapToScene(QPointF(handle->width() / 2, handle->height() / 2)).toPoint();
+        const QPoint target = below->mapToScene(QPointF(below->width() / 2, below->height() / 2 + 4)).toPoint();
+        QTest::mousePress(window, Qt::LeftButton, {}, start);
+        int step = 0;
+        QString dragged;
+        QTimer driver;
+        QObject::connect(&driver, &QTimer::timeout, window, [&] {
+            if (app.view.dragState()->active())
+                dragged = app.view.dragState()->source();
+            if (++step <= 10) {
+                QTest::mouseMove(window, start + (target - start) * step / 10);
+            } else {
+                driver.stop();
+                QTest::mouseRelease(window, Qt::LeftButton, {}, target);
+            }
+        });
+        driver.start(20);
+        QTRY_VERIFY(!driver.isActive());
+        QCOMPARE(dragged.toUpper(), upper(first.id));
     }
 };
 

@@ -76,6 +76,26 @@ private slots:
             QCOMPARE(currentRow(app), 0);
     }
 
+    // In the history the list has the keys first; Shift+Tab walks back up through the
+    // search, Clear Done… and the filters.
+    void shiftTabWalksTheHistoryControls()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        // A done task, so Clear Done… has something to clear and takes the focus.
+        app.store.setCompleted(app.store.items().first().id, true);
+        QVERIFY(app.ready());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        const QStringList stops{"historySearch", "clearDone", "filter-已完成", "filter-待办", "filter-全部"};
+        QStringList reached;
+        for (qsizetype step = 0; step < stops.size(); ++step) {
+            app.press(Qt::Key_Backtab, Qt::ShiftModifier);
+            reached << activeName(app);
+        }
+        QCOMPARE(reached, stops);
+    }
+
     void listKeysActOnTheCurrentRow()
     {
         WindowFixture app(QStringLiteral("en"));
@@ -121,6 +141,8 @@ private slots:
     {
         WindowFixture app(QStringLiteral("en"));
         addTwo(app);
+        // A done task, so Clear Done… has something to clear and takes the focus.
+        app.store.setCompleted(app.store.items().first().id, true);
         QVERIFY(app.ready());
         app.press(Qt::Key_2, Qt::ControlModifier);
         QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));

@@ -179,6 +179,33 @@ private slots:
         QTRY_VERIFY(!app.find(cut)->isVisible());
     }
 
+    // F10 opens the first menu and Right walks the bar; each menu keeps the keys while it is
+    // open, even after the one before it hands the focus back on closing.
+    void f10AndTheArrowsWalkEveryMenu()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        const auto item = [&app](MenuCommand command) {
+            return app.find("menuItem-" + QString::number(int(command)));
+        };
+        app.press(Qt::Key_F10);
+        QTRY_VERIFY(item(MenuCommand::about) && item(MenuCommand::about)->isVisible());
+        for (const MenuCommand command : {MenuCommand::newNote, MenuCommand::cut, MenuCommand::home}) {
+            // Time for whatever the closing menu queued to run before the next key.
+            QTest::qWait(50);
+            app.press(Qt::Key_Right);
+            QTRY_VERIFY(item(command) && item(command)->isVisible());
+        }
+        QTest::qWait(50);
+        app.press(Qt::Key_Down);
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!item(MenuCommand::home)->isVisible());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+    }
+
     void theAboutBoxTakesTheKeys()
     {
         WindowFixture app;

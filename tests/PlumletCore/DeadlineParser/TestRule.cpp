@@ -57,7 +57,7 @@ private slots:
         const Rule digitAfterLetter(u"(?<=[a-z])([0-9])"_s);
         const std::optional<RuleMatch> found = digitAfterLetter.find(u"a1b2"_s, 1);
         QVERIFY(found);
-        QCOMPARE(found->captures, QStringList{u"1"_s});
+        QCOMPARE(found->captures(), QStringList{u"1"_s});
         QCOMPARE(found->start, 1);
         QVERIFY(!digitAfterLetter.find(u"a1"_s, 2));
         QVERIFY(!digitAfterLetter.find(u"a1"_s, 5));

@@ -11,6 +11,7 @@ using namespace Qt::StringLiterals;
 using namespace DeadlineParser;
 
 Q_DECLARE_METATYPE(QList<QStringList>)
+Q_DECLARE_METATYPE(std::optional<QStringList>)
 
 namespace {
 
@@ -78,6 +79,32 @@ private slots:
         QCOMPARE(DeadlineParser::requiredLiterals(pattern), expected);
     }
 
+    void matchLeads_data()
+    {
+        QTest::addColumn<QString>("pattern");
+        QTest::addColumn<std::optional<QStringList>>("expected");
+        const auto row = [](const char *name, const QString &pattern, const std::optional<QStringList> &expected) {
+            QTest::newRow(name) << pattern << expected;
+        };
+        row("words", u"明天|明日"_s, QStringList{u"明天"_s, u"明日"_s});
+        row("look-behind begins nothing", uR"((?<![a-z])(?:at|by)\s+[0-9])"_s, QStringList{u"at"_s, u"by"_s});
+        row("an optional part and what follows", uR"((?:(?<p>上午|下午)\s*)?[0-9]+点)"_s,
+            QStringList{u"0"_s, u"1"_s, u"2"_s, u"3"_s, u"4"_s, u"5"_s, u"6"_s, u"7"_s, u"8"_s, u"9"_s, u"上午"_s, u"下午"_s});
+        row("a longer word after its start is covered", u"mai|maio|march"_s, QStringList{u"mai"_s, u"march"_s});
+        row("a class then words", u"[ab](?:x|y)"_s, QStringList{u"ax"_s, u"ay"_s, u"bx"_s, u"by"_s});
+        row("a match may be empty", u"(?:am)?"_s, std::nullopt);
+        row("any unit may begin", uR"(\s*at)"_s, std::nullopt);
+        row("a negated class may begin", u"[^x]y"_s, std::nullopt);
+        row("not read", uR"(\p{L}x)"_s, std::nullopt);
+    }
+
+    void matchLeads()
+    {
+        QFETCH(QString, pattern);
+        QFETCH(std::optional<QStringList>, expected);
+        QCOMPARE(DeadlineParser::matchLeads(pattern), expected);
+    }
+
     void everyRuleIsScreened()
     {
         // A rule without literals would make the quick look let every text through.
@@ -100,8 +127,25 @@ private slots:
             const QString folded = fold(text);
             const Screen screen(folded);
             for (const Rule *rule : everyRule()) {
-                if (!screen.admits(*rule) && rule->find(folded))
-                    QFAIL(qPrintable(u"turned away a rule that matches "_s + text + u": "_s + rule->pattern()));
+                if (!screen.admits(*rule)) {
+                    if (rule->find(folded))
+                        QFAIL(qPrintable(u"turned away a rule that matches "_s + text + u": "_s + rule->pattern()));
+                    continue;
+                }
+                // Trying only where a match can begin finds what trying everywhere finds.
+                const std::optional<RuleMatch> quick = rule->find(folded);
+                const std::optional<RuleMatch> everywhere = rule->find(folded, 0, Rule::Places::everywhere);
+                const auto shown = [](const std::optional<RuleMatch> &found) {
+                    if (!found)
+                        return u"none"_s;
+                    QStringList spans{u"%1-%2"_s.arg(found->start).arg(found->end)};
+                    for (const RuleMatch::Span &group : found->groups)
+                        spans.append(u"%1-%2"_s.arg(group.start).arg(group.end));
+                    return spans.join(u' ');
+                };
+                if (shown(quick) != shown(everywhere))
+                    QFAIL(qPrintable(u"places differ on "_s + text + u": "_s + shown(quick) + u" against "_s
+                                     + shown(everywhere) + u" for "_s + rule->pattern()));
             }
             if (round % 3 != 0)
                 continue;

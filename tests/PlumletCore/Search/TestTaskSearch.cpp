@@ -57,6 +57,28 @@ private slots:
         QVERIFY(search.filter(tasks, "zoe").isEmpty());
         QCOMPARE(search.filter(tasks, "lea"), (QList<TodoItem>{tasks[1]}));
     }
+
+    // Typing on, deleting back, adding and dropping words, and a list changed between
+    // keystrokes: every answer is the one a fresh search gives.
+    void keystrokesAnswerAsAFreshSearch()
+    {
+        QList<TodoItem> tasks{task("réunion budget"), task("Reunião amanhã"), task("rendez-vous Zoé"),
+                              task("會議 réunion"), task("réu"), task("budget")};
+        const QStringList typed{"r", "re", "reu", "reun", "reu", "reu bud", "reu budget", "budget reu", "budget",
+                                "", "réunion", "reunion 会", "reunion 会议", "x", "rendez"};
+        TaskSearch incremental;
+        for (const QString &search : typed) {
+            TaskSearch fresh;
+            QCOMPARE(incremental.filter(tasks, search), fresh.filter(tasks, search));
+        }
+        // The list changes under a search that keeps narrowing.
+        incremental.filter(tasks, "re");
+        tasks.append(task("rent"));
+        tasks[0].text = QStringLiteral("pay rent");
+        TaskSearch fresh;
+        QCOMPARE(incremental.filter(tasks, "ren"), fresh.filter(tasks, "ren"));
+        QCOMPARE(incremental.filter(tasks, "ren").size(), 3);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestTaskSearch)
