@@ -64,7 +64,9 @@ void AppMenu::trigger(int command)
             m_window->hide();
         return;
     case MenuCommand::quit:
-        QCoreApplication::quit();
+        // exit(), not quit(): quit() first closes every window, and the note's window only
+        // hides when closed, which would turn the quit down.
+        QCoreApplication::exit(0);
         return;
     case MenuCommand::minimize:
         if (m_window)

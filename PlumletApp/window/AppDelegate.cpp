@@ -186,7 +186,7 @@ void AppDelegate::buildTray()
         if (index == showEntry)
             showWindow();
         else if (index == quitEntry)
-            QCoreApplication::quit();
+            QCoreApplication::exit(0); // as the menu's Quit: the window only hides on close
     });
     connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
     retitleTray();

@@ -1,14 +1,14 @@
 #pragma once
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QQuickWindow>
 #include <QTextStream>
-#include <QTimer>
+#include <cstdlib>
 #include <sys/resource.h>
 
-// Prints "rss-kb <n> cpu-ms <m>" (resident memory, processor time of all threads) once the window has put its first frame on screen, then quits: the
-// benchmark measures from process start to this line.
+// Prints "rss-kb <n> cpu-ms <m>" (resident memory, processor time of all threads) once the
+// window has put its first frame on screen, then ends the process at once: the benchmark
+// measures from process start to this line, and a profile of the start holds no tear-down.
 inline void reportFirstFrame(QQuickWindow &window)
 {
     QObject::connect(&window, &QQuickWindow::frameSwapped, &window, [] {
@@ -25,6 +25,6 @@ inline void reportFirstFrame(QQuickWindow &window)
         const qint64 cpuMs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000
             + (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) / 1000;
         QTextStream(stdout) << "rss-kb " << rss << " cpu-ms " << cpuMs << Qt::endl;
-        QTimer::singleShot(0, QCoreApplication::instance(), &QCoreApplication::quit);
+        std::_Exit(0);
     }, Qt::SingleShotConnection);
 }

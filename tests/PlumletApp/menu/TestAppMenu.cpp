@@ -9,6 +9,8 @@
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTimer>
+#include <QWindow>
 
 namespace {
 
@@ -148,7 +150,36 @@ private slots:
         QCOMPARE(rebuilt.size(), 0);
     }
 
+    // The note's window only hides when it is closed; Quit must end the app all the same.
+    void quitEndsTheAppThoughTheWindowOnlyHides()
+    {
+        AppMenu menu(*m_language);
+        QWindow window;
+        HideOnClose hideOnClose;
+        window.installEventFilter(&hideOnClose);
+        menu.setWindow(&window);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QTimer::singleShot(0, &menu, [&menu] { menu.trigger(int(MenuCommand::quit)); });
+        // Still running after this long means the quit was turned down.
+        QTimer::singleShot(5000, &menu, [] { QCoreApplication::exit(1); });
+        QCOMPARE(QCoreApplication::exec(), 0);
+    }
+
 private:
+    // Closing only hides, as the app's own window does.
+    class HideOnClose : public QObject {
+    protected:
+        bool eventFilter(QObject *watched, QEvent *event) override
+        {
+            if (event->type() != QEvent::Close)
+                return false;
+            event->ignore();
+            static_cast<QWindow *>(watched)->hide();
+            return true;
+        }
+    };
+
     static QVariantMap loginEntry(const AppMenu &menu)
     {
         for (const QVariant &section : menu.menus()) {
@@ -166,5 +197,5 @@ private:
     std::unique_ptr<NoteTranslator> m_translator;
 };
 
-QTEST_GUILESS_MAIN(TestAppMenu)
+QTEST_MAIN(TestAppMenu)
 #include "TestAppMenu.moc"
