@@ -43,6 +43,11 @@ MenuBar {
         return false
     }
 
+    function closeMenus() {
+        for (let i = 0; i < bar.count; ++i)
+            bar.menuAt(i)?.close()
+    }
+
     function restoreFocus() {
         const window = bar.Window.window
         const focused = window ? window.activeFocusItem : null
@@ -118,7 +123,11 @@ MenuBar {
             property int command
             context: Qt.ApplicationShortcut
             enabled: !bar.blocked
-            onActivated: bar.appMenu.trigger(command)
+            // As with a click on an item, the open menu goes away before the command runs.
+            onActivated: {
+                bar.closeMenus()
+                bar.appMenu.trigger(command)
+            }
         }
     }
 

@@ -206,6 +206,22 @@ private slots:
         QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
+    // A key equivalent pressed while a menu is open closes it, then acts; no menu is left
+    // open without the keys.
+    void aKeyEquivalentClosesTheOpenMenu()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        const QString about = "menuItem-" + QString::number(int(MenuCommand::about));
+        app.press(Qt::Key_F10);
+        QTRY_VERIFY(app.find(about) && app.find(about)->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
+        QTRY_VERIFY(!app.find(about)->isVisible());
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
+    }
+
     void theAboutBoxTakesTheKeys()
     {
         WindowFixture app;
