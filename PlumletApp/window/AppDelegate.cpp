@@ -182,11 +182,12 @@ void AppDelegate::buildTray()
     m_tray = std::make_unique<StatusNotifierItem>(QStringLiteral("tuvelle"), QImage(QStringLiteral(":/brand/brand.png")),
                                                   *m_trayMenu, QDBusConnection::sessionBus());
     connect(m_tray.get(), &StatusNotifierItem::activated, this, &AppDelegate::showWindow);
+    // The tray's entries are the menu's own commands.
     connect(m_trayMenu.get(), &TrayMenu::triggered, this, [this](int index) {
         if (index == showEntry)
-            showWindow();
+            m_menu->trigger(int(MenuCommand::showWindow));
         else if (index == quitEntry)
-            QCoreApplication::exit(0); // as the menu's Quit: the window only hides on close
+            m_menu->trigger(int(MenuCommand::quit));
     });
     connect(m_language.get(), &NoteLanguage::changed, this, &AppDelegate::retitleTray, Qt::QueuedConnection);
     retitleTray();

@@ -1,4 +1,5 @@
 #include "SampleTasks.h"
+#include "WindowItems.h"
 #include "window/AppDelegate.h"
 
 #include <QElapsedTimer>
@@ -10,21 +11,6 @@
 #include <QtQml/qqmlextensionplugin.h>
 
 Q_IMPORT_QML_PLUGIN(PlumletPlugin)
-
-namespace {
-
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
-}
-
-} // namespace
 
 // tuvelle's own window over PLUMLET_DATA_DIR, or over a board of as many tasks as the first
 // argument says (10,000 if none), telling bench/scroll-frames on its standard output, at every frame

@@ -1,4 +1,5 @@
 #include "SampleTasks.h"
+#include "WindowItems.h"
 #include "window/AppDelegate.h"
 
 #include <QGuiApplication>
@@ -24,17 +25,6 @@ double threadSeconds()
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
     return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
-}
-
-QQuickItem *findItem(QQuickItem *item, const QString &objectName)
-{
-    if (item->objectName() == objectName)
-        return item;
-    for (QQuickItem *child : item->childItems()) {
-        if (QQuickItem *found = findItem(child, objectName))
-            return found;
-    }
-    return nullptr;
 }
 
 void waitForFrame(QQuickWindow &window)

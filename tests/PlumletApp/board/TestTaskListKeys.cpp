@@ -31,6 +31,13 @@ class TestTaskListKeys : public QObject {
         app.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
     }
 
+    // Two tasks, the first done, so the history has Clear Done… to offer and take the focus.
+    static void addTwoOneDone(WindowFixture &app)
+    {
+        addTwo(app);
+        app.store.setCompleted(app.store.items().first().id, true);
+    }
+
 private slots:
     void init()
     {
@@ -81,9 +88,7 @@ private slots:
     void shiftTabWalksTheHistoryControls()
     {
         WindowFixture app(QStringLiteral("en"));
-        addTwo(app);
-        // A done task, so Clear Done… has something to clear and takes the focus.
-        app.store.setCompleted(app.store.items().first().id, true);
+        addTwoOneDone(app);
         QVERIFY(app.ready());
         app.press(Qt::Key_2, Qt::ControlModifier);
         QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
@@ -140,9 +145,7 @@ private slots:
     void ctrlOneGivesTheQuickFieldTheKeys()
     {
         WindowFixture app(QStringLiteral("en"));
-        addTwo(app);
-        // A done task, so Clear Done… has something to clear and takes the focus.
-        app.store.setCompleted(app.store.items().first().id, true);
+        addTwoOneDone(app);
         QVERIFY(app.ready());
         app.press(Qt::Key_2, Qt::ControlModifier);
         QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
