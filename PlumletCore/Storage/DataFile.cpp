@@ -68,15 +68,12 @@ QByteArray linkText(const QByteArray &native)
         QStringLiteral("%1: the link leads to %2, which doesn't exist").arg(path, DataFile::resolvedPath(path)));
 }
 
-} // namespace
-
-namespace DataFile {
-
-QString resolvedPath(const QString &path)
+// The resolved path in bytes, as the file system spells it.
+QByteArray resolvedBytes(const QString &path)
 {
     QByteArray current = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     if (!isLink(current))
-        return path;
+        return QFile::encodeName(path);
     // Followed hop by hop in bytes rather than through QFileInfo: a dangling link has no
     // canonical path, and a relative target counts from its own link's folder.
     for (int hops = 0; hops < mostHops && isLink(current); ++hops) {
@@ -93,12 +90,22 @@ QString resolvedPath(const QString &path)
         std::free(real);
         current = (folder == "/" ? QByteArray() : folder) + current.mid(slash);
     }
-    return QFile::decodeName(current);
+    return current;
+}
+
+} // namespace
+
+namespace DataFile {
+
+QString resolvedPath(const QString &path)
+{
+    return QFile::decodeName(resolvedBytes(path));
 }
 
 QString target(const QString &path)
 {
-    const QString resolved = resolvedPath(path);
+    const QByteArray bytes = resolvedBytes(path);
+    const QString resolved = QFile::decodeName(bytes);
     const QByteArray native = QFile::encodeName(path);
     struct stat reached {};
     if (::stat(native.constData(), &reached) != 0) {
@@ -110,10 +117,9 @@ QString target(const QString &path)
         throw StorageError::read(failure(path, error));
     }
     // A link whose target's name doesn't survive the trip through text (bytes that aren't
-    // UTF-8) would send the change to another file: it must reach the same one.
-    struct stat named {};
-    if (::lstat(QFile::encodeName(resolved).constData(), &named) != 0 || named.st_dev != reached.st_dev
-        || named.st_ino != reached.st_ino)
+    // UTF-8) would send the change to another file: it must reach the same one. Compared by
+    // name, not by inode, since another writer may replace the file between two looks.
+    if (QFile::encodeName(resolved) != bytes)
         throw StorageError::read(QStringLiteral("%1: the file the link leads to can't be named").arg(path));
     return resolved;
 }

@@ -12,6 +12,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
+#include <fcntl.h>
+#include <unistd.h>
 
 class TestDataFileLinks : public QObject {
     Q_OBJECT
@@ -110,6 +112,38 @@ private slots:
                               QStringLiteral("synced/"),
                               QStringLiteral("synced/todos.json (%1 bytes)").arg(QFileInfo(target).size()),
                               QStringLiteral("synced/todos.json.lock (0 bytes)")}));
+    }
+
+    // A target whose name isn't UTF-8 can't be carried through text: a change must not go
+    // to some other file of a similar name, so it is refused and the target kept as it was.
+    void targetNamedInBytesThatArentText()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir().mkpath(root.filePath(QStringLiteral("data"))));
+        const QByteArray target = QFile::encodeName(root.path()) + "/tasks-\xff.json";
+        const QByteArray original = "{\"version\":1,\"items\":[]}";
+        {
+            const int fd = ::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL, 0600);
+            QVERIFY(fd >= 0);
+            QCOMPARE(::write(fd, original.constData(), size_t(original.size())), ssize_t(original.size()));
+            ::close(fd);
+        }
+        QCOMPARE(::symlink(target.constData(), QFile::encodeName(root.filePath(QStringLiteral("data/todos.json"))).constData()), 0);
+        const QStringList before = treeOf(root.path());
+        TodoStore store(root.filePath(QStringLiteral("data")));
+        try {
+            store.add(QStringLiteral("x"), TodoPriority::low, std::nullopt);
+            QFAIL("a change was made to a file the link doesn't lead to");
+        } catch (const StorageError &error) {
+            QCOMPARE(error.kind(), StorageError::Case::read);
+        }
+        QCOMPARE(treeOf(root.path()), before);
+        const int fd = ::open(target.constData(), O_RDONLY);
+        QVERIFY(fd >= 0);
+        QByteArray bytes(256, Qt::Uninitialized);
+        const ssize_t count = ::read(fd, bytes.data(), size_t(bytes.size()));
+        ::close(fd);
+        QCOMPARE(bytes.left(count), original);
     }
 
     // A link whose target disappears after loading: the change is refused as a read error,
