@@ -14,6 +14,9 @@ class Task {
     Q_PROPERTY(QString id READ id CONSTANT)
     Q_PROPERTY(QString text READ text CONSTANT)
     Q_PROPERTY(Todo::Priority priority READ priority CONSTANT)
+    // The same priority as a plain number (Todo.Priority's values) for compiled bindings:
+    // Qt 6.4's raise a TypeError when they read an enum property of a value type.
+    Q_PROPERTY(int priorityLevel READ priorityLevel CONSTANT)
     Q_PROPERTY(QString priorityKey READ priorityKey CONSTANT)
     Q_PROPERTY(double createdAt READ createdAt CONSTANT)
     Q_PROPERTY(bool hasDue READ hasDue CONSTANT)
@@ -31,6 +34,7 @@ public:
     QString id() const;
     QString text() const { return m_item.text; }
     TodoPriority priority() const { return m_item.priority; }
+    int priorityLevel() const { return int(m_item.priority); }
     QString priorityKey() const { return priorityKey(m_item.priority); }
     double createdAt() const { return secondsSince1970(m_item.createdAt); }
     bool hasDue() const { return m_item.dueAt.has_value(); }

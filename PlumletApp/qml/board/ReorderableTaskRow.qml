@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Controls.Basic
 import Plumlet
@@ -20,7 +19,8 @@ Item {
 
     signal moveUp()
     signal moveDown()
-    signal removeRequested()
+    // A right click at this point of the row: the list opens its row menu there.
+    signal menuRequested(point position)
     // Where a drag is over this row (y in the row), and when it leaves: the list scrolls
     // while the pointer is near its edges.
     signal dragMoved(real y)
@@ -28,12 +28,6 @@ Item {
 
     // Where the handle was grabbed, in the row: the preview keeps that offset to the pointer.
     property point grabbedAt
-
-    // The move actions from the keyboard (the Menu key), under the row.
-    function openMenu() {
-        if (frame.reorderable && (frame.canMoveUp || frame.canMoveDown))
-            moveMenu.popup(frame, 0, frame.height)
-    }
 
     implicitHeight: Math.max(slot.implicitHeight, frame.reorderable ? handle.height : 0)
 
@@ -77,9 +71,9 @@ Item {
             drag.threshold: 4
             onPressed: (mouse) => {
                 frame.grabbedAt = mapToItem(frame, mouse.x, mouse.y)
-                // The preview's text is laid out when a drag may start, not for every row shown.
-                previewText.text = frame.taskText
-                preview.grabToImage((result) => dragItem.Drag.imageSource = result.url)
+                // The preview is made when a drag may start, not for every row shown.
+                preview.active = true
+                preview.item.grabToImage((result) => dragItem.Drag.imageSource = result.url)
             }
             onReleased: {
                 dragItem.x = 0
@@ -119,24 +113,28 @@ Item {
     }
 
     // The picture under the pointer while dragging: the task's text on one line on a capsule.
-    Rectangle {
+    Loader {
         id: preview
-        visible: false
+        active: false
         x: -10000
-        width: Math.min(previewText.implicitWidth, 260) + 18
-        height: previewText.implicitHeight + 10
-        radius: height / 2
-        color: NoteColor.faded(NoteColor.surface, 0.92)
-        border.width: 0.5
-        border.color: NoteColor.line
-        Text {
-            id: previewText
-            anchors.centerIn: parent
-            width: Math.min(implicitWidth, 260)
-            elide: Text.ElideRight
-            maximumLineCount: 1
-            font.pixelSize: 13
-            color: NoteColor.ink
+        sourceComponent: Rectangle {
+            visible: false
+            width: Math.min(previewText.implicitWidth, 260) + 18
+            height: previewText.implicitHeight + 10
+            radius: height / 2
+            color: NoteColor.faded(NoteColor.surface, 0.92)
+            border.width: 0.5
+            border.color: NoteColor.line
+            Text {
+                id: previewText
+                anchors.centerIn: parent
+                width: Math.min(implicitWidth, 260)
+                text: frame.taskText
+                elide: Text.ElideRight
+                maximumLineCount: 1
+                font.pixelSize: 13
+                color: NoteColor.ink
+            }
         }
     }
 
@@ -179,32 +177,8 @@ Item {
         color: NoteColor.accent
     }
 
-    // Every row, on either tab, offers Delete; a row that can move offers its moves first.
     TapHandler {
         acceptedButtons: Qt.RightButton
-        onTapped: rowMenu.popup()
-    }
-
-    NoteMenu {
-        id: rowMenu
-        objectName: "rowMenu"
-        Repeater {
-            model: [
-                { key: "上移", icon: "arrow.up", available: frame.reorderable && frame.canMoveUp, up: true },
-                { key: "下移", icon: "arrow.down", available: frame.reorderable && frame.canMoveDown, up: false },
-            ].filter((action) => action.available)
-            delegate: AppMenuItem {
-                required property var modelData
-                text: qsTr(modelData.key)
-                symbol: modelData.icon
-                onTriggered: modelData.up ? frame.moveUp() : frame.moveDown()
-            }
-        }
-        AppMenuItem {
-            objectName: "rowDelete"
-            text: qsTr("删除")
-            symbol: "trash"
-            onTriggered: frame.removeRequested()
-        }
+        onTapped: (eventPoint) => frame.menuRequested(eventPoint.position)
     }
 }

@@ -33,6 +33,57 @@ Item {
         }
     }
 
+    // One menu serves every row, made the first time one is asked for, so a row costs no
+    // menu of its own. It acts on the task it was opened for, whatever the list does meanwhile.
+    property NoteMenu rowMenu: null
+
+    // Opens the row menu for the entry at a point in it: Delete on either tab, and first the
+    // moves the row can make.
+    function openRowMenu(entry, position) {
+        if (!list.rowMenu)
+            list.rowMenu = rowMenuComponent.createObject(list)
+        const menu = list.rowMenu
+        menu.taskId = entry.task.id
+        menu.canMoveUp = list.view.reorderable && entry.index >= 1
+        menu.canMoveDown = list.view.reorderable && entry.index + 1 < rows.count
+        const at = entry.mapToItem(list, position.x, position.y)
+        menu.popup(at.x, at.y)
+    }
+
+    Component {
+        id: rowMenuComponent
+        NoteMenu {
+            id: rowMenu
+            objectName: "rowMenu"
+            property string taskId
+            property bool canMoveUp
+            property bool canMoveDown
+            // One repeater for every entry, so the entries keep their order when the menu is
+            // opened for another row.
+            Repeater {
+                model: [
+                    { key: "上移", icon: "arrow.up", name: "rowMoveUp", available: rowMenu.canMoveUp },
+                    { key: "下移", icon: "arrow.down", name: "rowMoveDown", available: rowMenu.canMoveDown },
+                    { key: "删除", icon: "trash", name: "rowDelete", available: true },
+                ].filter((action) => action.available)
+                delegate: AppMenuItem {
+                    required property var modelData
+                    objectName: modelData.name
+                    text: qsTr(modelData.key)
+                    symbol: modelData.icon
+                    onTriggered: {
+                        if (modelData.name === "rowMoveUp")
+                            list.view.moveUp(rowMenu.taskId)
+                        else if (modelData.name === "rowMoveDown")
+                            list.view.moveDown(rowMenu.taskId)
+                        else
+                            list.view.remove(rowMenu.taskId)
+                    }
+                }
+            }
+        }
+    }
+
     // A row moved by the keyboard stays the current one and stays in view.
     function moveCurrent(up) {
         const entry = rows.currentItem
@@ -90,7 +141,7 @@ Item {
                 list.view.edit(entry.task.id)
                 event.accepted = true
             } else if (event.key === Qt.Key_Menu) {
-                entry.openMenu()
+                list.openRowMenu(entry, Qt.point(0, entry.height))
                 event.accepted = true
             }
         }
@@ -120,10 +171,6 @@ Item {
             Accessible.focusable: true
             Accessible.focused: activeFocus
 
-            function openMenu() {
-                reorderFrame.openMenu()
-            }
-
             ReorderableTaskRow {
                 id: reorderFrame
                 width: parent.width
@@ -135,7 +182,7 @@ Item {
                 canMoveDown: entry.index + 1 < rows.count
                 onMoveUp: list.view.moveUp(entry.task.id)
                 onMoveDown: list.view.moveDown(entry.task.id)
-                onRemoveRequested: list.view.remove(entry.task.id)
+                onMenuRequested: (position) => list.openRowMenu(entry, position)
                 // A pressed handle keeps the pointer: the list must not turn the drag into a scroll.
                 onHandlePressedChanged: rows.interactive = !handlePressed
                 onDragMoved: (y) => list.dragY = mapToItem(rows, 0, y).y

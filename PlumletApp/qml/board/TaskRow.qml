@@ -19,8 +19,10 @@ Item {
         id: hover
     }
 
+    // Shown only while hovered or current: a row at rest draws nothing here.
     Rectangle {
         anchors.fill: parent
+        visible: hover.hovered || row.current
         radius: 10
         color: hover.hovered ? NoteColor.faded(NoteColor.surface, 0.2) : "transparent"
         border.width: row.current ? 2 : 0
@@ -72,7 +74,7 @@ Item {
                 horizontalAlignment: Text.AlignLeft
                 color: row.task.completed ? NoteColor.secondary : NoteColor.ink
                 font.pixelSize: 14
-                font.weight: row.task.priority === Todo.Priority.high ? Font.DemiBold : Font.Medium
+                font.weight: row.task.priorityLevel === Todo.Priority.high ? Font.DemiBold : Font.Medium
                 font.strikeout: row.task.completed
                 wrapMode: Text.Wrap
                 maximumLineCount: 2
@@ -83,7 +85,7 @@ Item {
                 id: badge
                 anchors.right: parent.right
                 y: Math.max(0, title.baselineOffset - baselineOffset)
-                priority: row.task.priority
+                priority: row.task.priorityLevel
                 label: qsTr(row.task.priorityKey)
             }
         }

@@ -85,6 +85,37 @@ private slots:
         QTRY_VERIFY(!driver.isActive());
         QCOMPARE(dragged.toUpper(), upper(first.id));
     }
+
+    // A right click on a row opens the rows' menu where the pointer is, for that row: here
+    // the lower of two, so it offers to move up, and moving it puts it first.
+    void rightClickOpensTheRowMenuForThatRow()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        const TodoItem lower = app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        app.store.add(QStringLiteral("Water the plants"), TodoPriority::low, std::nullopt);
+        QVERIFY(app.ready());
+        QQuickItem *text = app.find("edit-" + upper(lower.id));
+        QTRY_VERIFY(text && text->isVisible());
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(app.window.get()));
+        const QPoint at = text->mapToScene(QPointF(text->width() / 2, text->height() / 2)).toPoint();
+        QTest::mouseClick(app.window.get(), Qt::RightButton, {}, at);
+
+        QObject *menu = app.window->findChild<QObject *>(QStringLiteral("rowMenu"));
+        QTRY_VERIFY(menu && menu->property("opened").toBool());
+        QQuickItem *first = nullptr;
+        QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, first), Q_ARG(int, 0));
+        QVERIFY(first);
+        QCOMPARE(menu->property("count").toInt(), 2);
+        QCOMPARE(first->property("text").toString(), QStringLiteral("Move up"));
+        // The menu's first item lies just below and beside the pointer.
+        const QPointF corner = first->mapToScene(QPointF(0, 0));
+        QVERIFY2(qAbs(corner.x() - at.x()) < 12 && qAbs(corner.y() - at.y()) < 12,
+                 qPrintable(QStringLiteral("menu at %1,%2, pointer at %3,%4")
+                                .arg(corner.x()).arg(corner.y()).arg(at.x()).arg(at.y())));
+
+        app.click(first);
+        QTRY_COMPARE(app.store.pendingItems().first().text, QStringLiteral("Buy oat milk"));
+    }
 };
 
 QTEST_MAIN(TestReorderableTaskRow)

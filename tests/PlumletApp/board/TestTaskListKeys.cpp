@@ -38,6 +38,23 @@ class TestTaskListKeys : public QObject {
         app.store.setCompleted(app.store.items().first().id, true);
     }
 
+    // The rows' menu, a popup rather than an item of the window: found by ownership.
+    static QObject *rowMenu(const WindowFixture &app)
+    {
+        return app.window->findChild<QObject *>(QStringLiteral("rowMenu"));
+    }
+
+    static QStringList menuTitles(QObject *menu)
+    {
+        QStringList titles;
+        for (int index = 0; index < menu->property("count").toInt(); ++index) {
+            QQuickItem *item = nullptr;
+            QMetaObject::invokeMethod(menu, "itemAt", Q_RETURN_ARG(QQuickItem *, item), Q_ARG(int, index));
+            titles.append(item ? item->property("text").toString() : QString());
+        }
+        return titles;
+    }
+
 private slots:
     void init()
     {
@@ -128,6 +145,53 @@ private slots:
         app.press(Qt::Key_Return);
         QVERIFY(app.view.editorOpen());
         QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("Water the plants"));
+    }
+
+    void menuKeyOpensTheCurrentRowsMenu_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<QStringList>("titles");
+        QTest::newRow("first on the board") << false << 0 << QStringList{"Move down", "Delete"};
+        QTest::newRow("middle of the board") << false << 1 << QStringList{"Move up", "Move down", "Delete"};
+        QTest::newRow("last on the board") << false << 2 << QStringList{"Move up", "Delete"};
+        QTest::newRow("history") << true << 1 << QStringList{"Delete"};
+    }
+
+    // The Menu key opens the menu of the current row, with the moves that row can make, and
+    // what is chosen there acts on that row's task.
+    void menuKeyOpensTheCurrentRowsMenu()
+    {
+        QFETCH(bool, history);
+        QFETCH(int, row);
+        QFETCH(QStringList, titles);
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        app.store.add(QStringLiteral("Call the bank"), TodoPriority::normal, std::nullopt);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        if (history)
+            app.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 3);
+        app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+        for (int step = 0; step < row; ++step)
+            app.press(Qt::Key_Down);
+        QCOMPARE(currentRow(app), row);
+        const QString chosen = app.view.tasks()->index(row).data(Qt::DisplayRole).toString();
+
+        app.press(Qt::Key_Menu);
+        QTRY_VERIFY(rowMenu(app) && rowMenu(app)->property("opened").toBool());
+        QCOMPARE(menuTitles(rowMenu(app)), titles);
+
+        QQuickItem *remove = app.find("rowDelete");
+        QVERIFY(remove);
+        app.click(remove);
+        QTRY_VERIFY(!rowMenu(app)->property("visible").toBool());
+        QStringList left;
+        for (const TodoItem &item : app.store.items())
+            left.append(item.text);
+        QCOMPARE(left.size(), 2);
+        QVERIFY(!left.contains(chosen));
     }
 
     void spaceReopensADoneTaskInTheHistory()
