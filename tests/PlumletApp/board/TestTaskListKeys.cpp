@@ -194,6 +194,25 @@ private slots:
         QVERIFY(!left.contains(chosen));
     }
 
+    // Escape closes the row menu and leaves the keys with the list, on the same row.
+    void escapeLeavesTheRowMenuForTheList()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+        app.press(Qt::Key_Down);
+        app.press(Qt::Key_Menu);
+        QTRY_VERIFY(rowMenu(app) && rowMenu(app)->property("opened").toBool());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!rowMenu(app)->property("visible").toBool());
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        QCOMPARE(currentRow(app), 1);
+        app.press(Qt::Key_Up);
+        QCOMPARE(currentRow(app), 0);
+    }
+
     void spaceReopensADoneTaskInTheHistory()
     {
         WindowFixture app(QStringLiteral("en"));
