@@ -46,6 +46,8 @@ Item {
         menu.taskId = entry.task.id
         menu.canMoveUp = list.view.reorderable && entry.index >= 1
         menu.canMoveDown = list.view.reorderable && entry.index + 1 < rows.count
+        menu.returnFocusTo = list.Window.activeFocusItem
+        menu.rowAtOpen = entry.index
         const at = entry.mapToItem(list, position.x, position.y)
         menu.popup(at.x, at.y)
     }
@@ -58,6 +60,18 @@ Item {
             property string taskId
             property bool canMoveUp
             property bool canMoveDown
+            // Where the keys were when the menu opened, and the row it was opened for: closed,
+            // the menu gives the keys back there, and the list keeps its current row (entering
+            // the list from elsewhere starts at the first row).
+            property Item returnFocusTo: null
+            property int rowAtOpen: -1
+            onClosed: {
+                const current = rows.currentIndex >= 0 ? rows.currentIndex : rowMenu.rowAtOpen
+                if (rowMenu.returnFocusTo && rowMenu.returnFocusTo.visible && rowMenu.returnFocusTo.enabled)
+                    rowMenu.returnFocusTo.forceActiveFocus()
+                if (rows.activeFocus)
+                    rows.currentIndex = Math.min(current, rows.count - 1)
+            }
             // One repeater for every entry, so the entries keep their order when the menu is
             // opened for another row.
             Repeater {
