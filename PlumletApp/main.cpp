@@ -1,5 +1,6 @@
 #include "window/AppDelegate.h"
 #include "window/SingleInstance.h"
+#include "window/StartupClock.h"
 #include "TodoStore.h"
 
 #include <QGuiApplication>
@@ -41,6 +42,7 @@ bool answeredFromTheCommandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    logStartupPhase("main");
     if (answeredFromTheCommandLine(argc, argv))
         return 0;
 

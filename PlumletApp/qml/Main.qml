@@ -13,6 +13,8 @@ Window {
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
     required property SyncController sync
+    // Set once the first frame is on screen: what it does not show is made after it.
+    property bool firstFrameShown: false
 
     width: 432
     height: 562
@@ -35,6 +37,7 @@ Window {
             Layout.fillWidth: true
             appMenu: window.appMenu
             blocked: window.modalOpen
+            itemsWanted: window.firstFrameShown
         }
 
         BrandBar {

@@ -4,6 +4,7 @@
 #include "board/NoteView.h"
 #include "look/SymbolImageProvider.h"
 #include "sync/SyncController.h"
+#include "window/StartupClock.h"
 
 #include <QQmlComponent>
 
@@ -20,14 +21,20 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncCon
             qWarning().noquote() << error.toString();
         return nullptr;
     }
+    logStartupPhase("window's QML loaded");
     QObject *root = component.createWithInitialProperties({{QStringLiteral("view"), QVariant::fromValue(&view)},
                                                          {QStringLiteral("appMenu"), QVariant::fromValue(&appMenu)},
                                                          {QStringLiteral("sync"), QVariant::fromValue(&sync)}});
+    logStartupPhase("window's objects made");
     auto *window = qobject_cast<QQuickWindow *>(root);
     if (!window) {
         delete root;
         return nullptr;
     }
+    // Queued: the frame may be swapped on the render thread.
+    QObject::connect(window, &QQuickWindow::frameSwapped, window,
+                     [window] { window->setProperty("firstFrameShown", true); },
+                     Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return window;
 }
 

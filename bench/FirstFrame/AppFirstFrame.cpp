@@ -1,4 +1,5 @@
 #include "window/AppDelegate.h"
+#include "window/StartupClock.h"
 #include "FirstFrameReport.h"
 
 #include <QGuiApplication>
@@ -9,6 +10,7 @@ Q_IMPORT_QML_PLUGIN(PlumletPlugin)
 // tuvelle's own start-up, ending at its first frame.
 int main(int argc, char *argv[])
 {
+    logStartupPhase("main");
     QGuiApplication app(argc, argv);
     QGuiApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;

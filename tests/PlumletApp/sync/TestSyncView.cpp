@@ -69,7 +69,7 @@ private slots:
         QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
         app.click(app.find(QStringLiteral("menuTitle-tuvelle")));
         const QString item = "menuItem-" + QString::number(int(MenuCommand::sync));
-        QTRY_VERIFY(app.find(item)->isVisible());
+        QTRY_VERIFY(app.find(item) && app.find(item)->isVisible());
         app.click(app.find(item));
         QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
         QTRY_VERIFY(!app.find(item)->isVisible());
