@@ -124,6 +124,11 @@ private slots:
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(app.find("syncStatusLine")->isVisible());
         QCOMPARE(app.find("syncStatusLine")->property("text").toString(), app.sync.status());
+        // The line opens the dialog too.
+        app.click(app.find("syncStatusLine"));
+        QTRY_VERIFY(app.find("syncDialog")->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("syncDialog")->isVisible());
 
         // A task added here goes up a few seconds later, without asking.
         const QString calendar =
