@@ -2,6 +2,7 @@
 
 #include "menu/AppMenu.h"
 #include "board/NoteView.h"
+#include "look/BrandImageProvider.h"
 #include "look/SymbolImageProvider.h"
 #include "sync/SyncController.h"
 #include "window/StartupClock.h"
@@ -15,6 +16,7 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncCon
     // The Plumlet module is built into the program, under the resource root.
     engine.addImportPath(QStringLiteral("qrc:/"));
     engine.addImageProvider(QStringLiteral("symbol"), new SymbolImageProvider);
+    engine.addImageProvider(QStringLiteral("brand"), new BrandImageProvider);
     QQmlComponent component(&engine, QUrl(QStringLiteral("qrc:/Plumlet/qml/Main.qml")));
     if (component.isError()) {
         for (const QQmlError &error : component.errors())
