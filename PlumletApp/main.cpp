@@ -4,7 +4,6 @@
 #include "TodoStore.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
@@ -66,9 +65,9 @@ int main(int argc, char *argv[])
     QGuiApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));
     // Ties the window to its launcher in docks and task switchers (with the launcher's
-    // StartupWMClass, since X11 names the window class after the program).
+    // StartupWMClass, since X11 names the window class after the program). The window's own
+    // icon follows its first frame.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tuvelle.Tuvelle"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tuvelle.Tuvelle.svg")));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;

@@ -22,6 +22,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
@@ -170,7 +171,9 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void AppDelegate::afterFirstFrame()
 {
-    logStartupPhase("first frame shown");
+    // The icon is for the desktop's panels, not for the window's first frame; drawn from its
+    // SVG at every size X asks for, it costs several milliseconds.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tuvelle.Tuvelle.svg")));
     if (auto *desktop = m_engine->singletonInstance<Desktop *>(qmlTypeId("Plumlet", 1, 0, "Desktop")))
         desktop->followPortal();
     buildTray();

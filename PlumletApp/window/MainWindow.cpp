@@ -35,7 +35,10 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncCon
     }
     // Queued: the frame may be swapped on the render thread.
     QObject::connect(window, &QQuickWindow::frameSwapped, window,
-                     [window] { window->setProperty("firstFrameShown", true); },
+                     [window] {
+                         logStartupPhase("first frame shown");
+                         window->setProperty("firstFrameShown", true);
+                     },
                      Qt::ConnectionType(Qt::QueuedConnection | Qt::SingleShotConnection));
     return window;
 }
