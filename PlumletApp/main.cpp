@@ -61,6 +61,7 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QGuiApplication app(argc, argv);
+    logStartupPhase("QGuiApplication made");
     QGuiApplication::setApplicationName(QStringLiteral("tuvelle"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));

@@ -65,7 +65,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::launch()
 {
-    logStartupPhase("platform ready");
+    logStartupPhase("launch started");
     const bool preview = isPreviewMode();
     m_settings = openAppSettings();
     m_state = std::make_unique<WindowState>(*m_settings);

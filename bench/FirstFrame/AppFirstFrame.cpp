@@ -12,6 +12,7 @@ int main(int argc, char *argv[])
 {
     logStartupPhase("main");
     QGuiApplication app(argc, argv);
+    logStartupPhase("QGuiApplication made");
     QGuiApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
     if (!delegate.launch())
