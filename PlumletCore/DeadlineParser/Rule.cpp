@@ -111,6 +111,12 @@ Rule::Rule(const QString &pattern)
     }
 }
 
+Rule::Rule(const QString &pattern, PlaceMatcher byHand)
+    : Rule(pattern)
+{
+    this->byHand = byHand;
+}
+
 Rule::Rule(Rule &&) noexcept = default;
 
 Rule::~Rule()
@@ -191,35 +197,58 @@ bool Rule::canStartAt(QStringView rest) const
 
 std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places places) const
 {
-    icu::RegexMatcher &matcher = matcherFor(*regex, slot);
     const int32_t length = int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max()));
     if (from > length)
         return std::nullopt;
     const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    icu::RegexMatcher *engine = nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    // The matcher keeps its own shallow copy of this, pointing at the text's units. It is
+    // Pointed at the text only when the engine is needed: the hand-written matcher mostly
+    // answers alone. The matcher keeps its own shallow copy of the text's units and is
     // pointed at the next text before every search, so it never reads these once they go.
-    UText input = UTEXT_INITIALIZER;
-    utext_openUChars(&input, units, length, &status);
-    matcher.reset(&input);
-    utext_close(&input);
+    const auto engineOnText = [&]() -> icu::RegexMatcher & {
+        if (!engine) {
+            engine = &matcherFor(*regex, slot);
+            UText input = UTEXT_INITIALIZER;
+            utext_openUChars(&input, units, length, &status);
+            engine->reset(&input);
+            utext_close(&input);
+        }
+        return *engine;
+    };
 
     bool found = false;
-    if (leadsKnown && places == Places::whereOneCanBegin && from >= 0) {
+    if (places == Places::whereOneCanBegin && from >= 0 && (leadsKnown || byHand)) {
         // The engine would try every place in turn; only those where a text a match begins
         // with stands can give one, and the first of them that does is the leftmost match.
         for (int32_t at = int32_t(from); at < length && !found && U_SUCCESS(status); ++at) {
-            if (canStartAt(QStringView(units + at, length - at)))
-                found = matcher.lookingAt(at, status);
+            if (leadsKnown && !canStartAt(QStringView(units + at, length - at)))
+                continue;
+            if (byHand) {
+                RuleMatch result;
+                switch (byHand(QStringView(units, length), at, result)) {
+                case PlaceAnswer::match:
+                    result.rule = this;
+                    result.text = text;
+                    result.start = at;
+                    return result;
+                case PlaceAnswer::noMatch:
+                    continue;
+                case PlaceAnswer::declined:
+                    break;
+                }
+            }
+            found = engineOnText().lookingAt(at, status);
         }
     } else {
-        found = matcher.find(int64_t(from), status);
+        found = engineOnText().find(int64_t(from), status);
     }
     if (U_FAILURE(status))
         throw MatchAborted();
     if (!found)
         return std::nullopt;
 
+    icu::RegexMatcher &matcher = *engine;
     RuleMatch result;
     result.rule = this;
     result.text = text;

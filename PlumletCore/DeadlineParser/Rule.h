@@ -51,7 +51,15 @@ private:
 // One compiled pattern. Compiled once when built, then only read, from any thread.
 class Rule {
 public:
+    // What a hand-written matcher answers for one place of a text: a match (its end and
+    // groups filled in), none, or that it leaves this place to the engine.
+    enum class PlaceAnswer { match, noMatch, declined };
+    using PlaceMatcher = PlaceAnswer (*)(QStringView text, qsizetype at, RuleMatch &found);
+
     explicit Rule(const QString &pattern);
+    // A hot pattern with a hand-written matcher that answers exactly as the pattern does;
+    // a search tried only where a match can begin uses it, one tried everywhere the engine.
+    Rule(const QString &pattern, PlaceMatcher byHand);
     Rule(Rule &&) noexcept;
     ~Rule();
 
@@ -85,6 +93,7 @@ private:
     bool canStartAt(QStringView rest) const;
 
     std::unique_ptr<icu::RegexPattern> regex;
+    PlaceMatcher byHand = nullptr;
     int slot;
     // Read from the pattern once, so a search and a group lookup cost no more.
     std::vector<NamedGroup> namedGroups;
