@@ -4,6 +4,9 @@
 #include "EasternClock.h"
 #include "WordTables.h"
 
+#include <algorithm>
+#include <vector>
+
 namespace DeadlineParser {
 
 using namespace Qt::StringLiterals;
@@ -64,15 +67,55 @@ QString spanCore()
                     minuteUnits, u")", extraMinutes()});
 }
 
+bool isLatinLetter(QChar unit)
+{
+    return unit >= u'a' && unit <= u'z';
+}
+
+bool standsAt(QStringView text, qsizetype at, std::u16string_view word)
+{
+    return qsizetype(word.size()) <= text.size() - at && std::equal(word.begin(), word.end(), text.utf16() + at);
+}
+
+// A rule for a list of words: those that may stand anywhere (Chinese, Japanese, Korean),
+// then Latin words that must stand alone, not inside a longer word. Every keystroke after
+// a day word asks for it, so it is matched by hand, trying the words in the same order.
+Rule wordRule(std::vector<std::u16string_view> anywhere, std::vector<std::u16string_view> alone)
+{
+    QString source = joined(anywhere);
+    if (!alone.empty())
+        source += u"|(?<![a-z])(?:"_s + joined(alone) + u")(?![a-z])"_s;
+    return Rule(source, [anywhere, alone](QStringView text, qsizetype at, RuleMatch &found) {
+        for (const std::u16string_view word : anywhere) {
+            if (standsAt(text, at, word)) {
+                found.end = at + qsizetype(word.size());
+                return Rule::PlaceAnswer::match;
+            }
+        }
+        if (at > 0 && isLatinLetter(text[at - 1]))
+            return Rule::PlaceAnswer::noMatch;
+        for (const std::u16string_view word : alone) {
+            const qsizetype end = at + qsizetype(word.size());
+            if (standsAt(text, at, word) && !(end < text.size() && isLatinLetter(text[end]))) {
+                found.end = end;
+                return Rule::PlaceAnswer::match;
+            }
+        }
+        return Rule::PlaceAnswer::noMatch;
+    });
+}
+
 } // namespace
 
 const std::array<NamedDay, 4> &namedDays()
 {
     static const std::array<NamedDay, 4> rules{
-        NamedDay{Rule(u"大后天|大後天"_s), 3},
-        NamedDay{Rule(u"后天|後天|明後日|모레|(?<![a-z])(?:day after tomorrow|apres[- ]demain|depois de amanha)(?![a-z])"_s), 2},
-        NamedDay{Rule(u"明天|明日|明晚|明早|내일|(?<![a-z])(?:tomorrow|demain|amanha)(?![a-z])"_s), 1},
-        NamedDay{Rule(u"今天|今日|今晚|今早|今夜|今晩|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
+        NamedDay{wordRule({u"大后天", u"大後天"}, {}), 3},
+        NamedDay{wordRule({u"后天", u"後天", u"明後日", u"모레"},
+                          {u"day after tomorrow", u"apres-demain", u"apres demain", u"depois de amanha"}),
+                 2},
+        NamedDay{wordRule({u"明天", u"明日", u"明晚", u"明早", u"내일"}, {u"tomorrow", u"demain", u"amanha"}), 1},
+        NamedDay{wordRule({u"今天", u"今日", u"今晚", u"今早", u"今夜", u"今晩", u"오늘"}, {u"today", u"aujourd'hui", u"hoje"}), 0},
     };
     return rules;
 }
@@ -199,13 +242,13 @@ const Rule &specifiedWeek()
 
 const Rule &morning()
 {
-    static const Rule rule(u"上午"_s);
+    static const Rule rule = wordRule({u"上午"}, {});
     return rule;
 }
 
 const Rule &afternoon()
 {
-    static const Rule rule(u"下午"_s);
+    static const Rule rule = wordRule({u"下午"}, {});
     return rule;
 }
 

@@ -114,7 +114,7 @@ Rule::Rule(const QString &pattern)
 Rule::Rule(const QString &pattern, PlaceMatcher byHand)
     : Rule(pattern)
 {
-    this->byHand = byHand;
+    this->byHand = std::move(byHand);
 }
 
 Rule::Rule(Rule &&) noexcept = default;

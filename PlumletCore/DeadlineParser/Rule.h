@@ -5,6 +5,7 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -54,7 +55,7 @@ public:
     // What a hand-written matcher answers for one place of a text: a match (its end and
     // groups filled in), none, or that it leaves this place to the engine.
     enum class PlaceAnswer { match, noMatch, declined };
-    using PlaceMatcher = PlaceAnswer (*)(QStringView text, qsizetype at, RuleMatch &found);
+    using PlaceMatcher = std::function<PlaceAnswer(QStringView text, qsizetype at, RuleMatch &found)>;
 
     explicit Rule(const QString &pattern);
     // A hot pattern with a hand-written matcher that answers exactly as the pattern does;
