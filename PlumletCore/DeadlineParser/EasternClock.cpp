@@ -18,11 +18,6 @@ constexpr qsizetype longestSpaceRun = 256;
 // The pattern's groups, in the order of their opening parentheses.
 enum Group { period, hour, fraction, minute, groupCount };
 
-bool startsWith(QStringView text, qsizetype at, std::u16string_view word)
-{
-    return at <= text.size() && QStringView(text).sliced(at).startsWith(QStringView(word));
-}
-
 bool isDigit(QChar unit)
 {
     return unit >= u'0' && unit <= u'9';
@@ -57,7 +52,7 @@ qsizetype runEnd(QStringView text, qsizetype at, qsizetype most, bool (*is)(QCha
 bool afterWeekWord(QStringView text, qsizetype at)
 {
     return std::any_of(std::begin(weeks), std::end(weeks), [&](std::u16string_view week) {
-        return qsizetype(week.size()) <= at && startsWith(text, at - qsizetype(week.size()), week);
+        return qsizetype(week.size()) <= at && standsAt(text, at - qsizetype(week.size()), week);
     });
 }
 
@@ -84,7 +79,7 @@ std::optional<qsizetype> hourEnd(QStringView text, qsizetype at)
 std::optional<qsizetype> readTail(QStringView text, qsizetype at, RuleMatch &found)
 {
     for (const std::u16string_view word : fractions) {
-        if (startsWith(text, at, word)) {
+        if (standsAt(text, at, word)) {
             found.groups[fraction] = {at, at + qsizetype(word.size())};
             return at + qsizetype(word.size());
         }
@@ -118,13 +113,13 @@ Rule::PlaceAnswer fromHour(QStringView text, qsizetype at, RuleMatch &found)
     if (!markAt)
         return Rule::PlaceAnswer::declined;
     for (const HourMark &hourMark : hourMarks) {
-        if (!startsWith(text, *markAt, hourMark.mark))
+        if (!standsAt(text, *markAt, hourMark.mark))
             continue;
         const qsizetype afterMark = *markAt + qsizetype(hourMark.mark.size());
-        if (!hourMark.notBefore.empty() && startsWith(text, afterMark, hourMark.notBefore))
+        if (!hourMark.notBefore.empty() && standsAt(text, afterMark, hourMark.notBefore))
             continue;
         const bool noun = std::any_of(std::begin(nounsAfterMark), std::end(nounsAfterMark),
-                                      [&](std::u16string_view word) { return startsWith(text, afterMark, word); });
+                                      [&](std::u16string_view word) { return standsAt(text, afterMark, word); });
         // A shorter mark may still do (点钟子 reads as 点, then 钟子).
         if (noun)
             continue;
@@ -149,7 +144,7 @@ Rule::PlaceAnswer easternClockAt(QStringView text, qsizetype at, RuleMatch &foun
         return Rule::PlaceAnswer::noMatch;
     found.groups.resize(groupCount, RuleMatch::Span{-1, -1});
     for (const std::u16string_view word : periods) {
-        if (!startsWith(text, at, word))
+        if (!standsAt(text, at, word))
             continue;
         // At most one period word stands here; without it the hour would have to begin
         // with the word itself, which no hour does.

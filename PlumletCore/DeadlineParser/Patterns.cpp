@@ -72,11 +72,6 @@ bool isLatinLetter(QChar unit)
     return unit >= u'a' && unit <= u'z';
 }
 
-bool standsAt(QStringView text, qsizetype at, std::u16string_view word)
-{
-    return qsizetype(word.size()) <= text.size() - at && std::equal(word.begin(), word.end(), text.utf16() + at);
-}
-
 // A rule for a list of words: those that may stand anywhere (Chinese, Japanese, Korean),
 // then Latin words that must stand alone, not inside a longer word. Every keystroke after
 // a day word asks for it, so it is matched by hand, trying the words in the same order.

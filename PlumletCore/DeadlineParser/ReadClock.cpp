@@ -15,15 +15,17 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
         return Clock::invalid();
     const qint64 h = *hour;
     const qint64 m = *minute;
+    // Most times name no period: no word tables to ask then.
+    const bool named = !period.isEmpty();
     // Twelve at night is midnight, the end of the evening's day, not noon.
-    const bool night = evening().contains(period);
+    const bool night = named && evening().contains(period);
     if ((period == u"晚上" || period == u"今晚" || period == u"明晚" || night) && h == 12)
         return m == 0 ? Clock::at(24, 0) : Clock::invalid();
     // The Korean and Japanese evening and night words (저녁, 밤, 夜…) move 4 to 11 o'clock
     // into the evening; the small hours stay as written (밤 2시 is 02:00).
     if (night && h >= 4 && h <= 11)
         return Clock::at(h + 12, m);
-    if (am().contains(period) || pm().contains(period)) {
+    if (named && (am().contains(period) || pm().contains(period))) {
         if (h < 1 || h > 12)
             return Clock::invalid();
         return Clock::at(h % 12 + (pm().contains(period) ? 12 : 0), m);
@@ -41,11 +43,12 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
 // places is not one o'clock.
 bool meansALittle(const QString &text, const RuleMatch &match)
 {
-    if (!match.captured("period").isEmpty() || match.captured("hour") != u"一"
-        || !match.captured("fraction").isEmpty() || !match.captured("minute").isEmpty())
-        return false;
+    // Read from the positions: no group that took part is empty.
     const qsizetype hourStart = match.capturedStart("hour");
     const qsizetype hourEnd = match.capturedEnd("hour");
+    if (match.capturedStart("period") >= 0 || hourEnd - hourStart != 1 || text[hourStart] != u'一'
+        || match.capturedStart("fraction") >= 0 || match.capturedStart("minute") >= 0)
+        return false;
     const QString mark = text.mid(hourEnd, match.end - hourEnd).trimmed();
     if (mark != u"点" && mark != u"點")
         return false;

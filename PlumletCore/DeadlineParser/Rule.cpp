@@ -136,7 +136,8 @@ QString Rule::pattern() const
 qsizetype Rule::groupIndex(const char *name) const
 {
     for (const NamedGroup &group : namedGroups) {
-        if (qstrcmp(group.name.constData(), name) == 0)
+        // Most names differ in their first letter.
+        if (group.name.front() == name[0] && qstrcmp(group.name.constData(), name) == 0)
             return group.index;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -192,7 +193,9 @@ bool Rule::canStartAt(QStringView rest) const
     if (unit.unicode() < 128 && !asciiStarts.test(unit.unicode()))
         return false;
     const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
-    return std::any_of(first, last, [rest](const QString &lead) { return rest.startsWith(lead); });
+    return std::any_of(first, last, [rest](const QString &lead) {
+        return standsAt(rest, 0, std::u16string_view(reinterpret_cast<const char16_t *>(lead.utf16()), size_t(lead.size())));
+    });
 }
 
 std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places places) const

@@ -8,6 +8,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 #include <unicode/uversion.h>
 
@@ -22,6 +23,20 @@ namespace DeadlineParser {
 struct MatchAborted {};
 
 class Rule;
+
+// Whether `word` stands in `text` at `at`, for hand-written matchers. Their words are a few
+// units long, where a loop beats a call to a general comparison.
+inline bool standsAt(QStringView text, qsizetype at, std::u16string_view word)
+{
+    if (at < 0 || at > text.size() || qsizetype(word.size()) > text.size() - at)
+        return false;
+    const char16_t *const units = text.utf16() + at;
+    for (size_t index = 0; index < word.size(); ++index) {
+        if (units[index] != word[index])
+            return false;
+    }
+    return true;
+}
 
 // One search hit with positions, in UTF-16 units of the searched text. A group that took
 // no part has empty text and the positions -1. Groups are read by the name the pattern
