@@ -66,8 +66,8 @@ std::optional<Clock> readEastern(const Screen &text)
             from = found->end;
             continue;
         }
-        const QString fraction = found->captured("fraction");
-        const QString minutes = found->captured("minute");
+        const QStringView fraction = found->view("fraction");
+        const QStringView minutes = found->view("minute");
         std::optional<qint64> minute = 0;
         if (fraction == u"半" || fraction == u"반")
             minute = 30;
@@ -77,7 +77,7 @@ std::optional<Clock> readEastern(const Screen &text)
             minute = 45;
         else if (!minutes.isEmpty())
             minute = number(minutes);
-        return resolve(number(found->captured("hour")), minute, found->captured("period"));
+        return resolve(number(found->view("hour")), minute, found->captured("period"));
     }
     return std::nullopt;
 }

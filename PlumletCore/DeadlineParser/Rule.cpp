@@ -78,6 +78,18 @@ std::vector<std::pair<QByteArray, qsizetype>> groupNames(const icu::RegexPattern
     return names;
 }
 
+// Group names are short and mostly differ early: a loop beats a call to strcmp.
+bool sameName(const QByteArray &known, const char *name)
+{
+    const char *const ours = known.constData();
+    qsizetype index = 0;
+    for (; index < known.size(); ++index) {
+        if (ours[index] != name[index])
+            return false;
+    }
+    return name[index] == '\0';
+}
+
 // Orders texts by their first unit alone.
 struct FrontOrder {
     bool operator()(const QString &lead, QChar unit) const { return lead.front() < unit; }
@@ -104,10 +116,8 @@ Rule::Rule(const QString &pattern)
         leadsKnown = true;
         leads.assign(found->cbegin(), found->cend());
         std::sort(leads.begin(), leads.end(), [](const QString &a, const QString &b) { return a.front() < b.front(); });
-        for (const QString &lead : leads) {
-            if (lead.front().unicode() < 128)
-                asciiStarts.set(lead.front().unicode());
-        }
+        for (const QString &lead : leads)
+            startBits.set(lead.front().unicode() % startBits.size());
     }
 }
 
@@ -136,8 +146,7 @@ QString Rule::pattern() const
 qsizetype Rule::groupIndex(const char *name) const
 {
     for (const NamedGroup &group : namedGroups) {
-        // Most names differ in their first letter.
-        if (group.name.front() == name[0] && qstrcmp(group.name.constData(), name) == 0)
+        if (sameName(group.name, name))
             return group.index;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -169,6 +178,12 @@ QString RuleMatch::captured(const char *name) const
     return textOf(groups[rule->groupIndex(name)]);
 }
 
+QStringView RuleMatch::view(const char *name) const
+{
+    const Span &group = groups[rule->groupIndex(name)];
+    return group.start < 0 ? QStringView() : QStringView(text).sliced(group.start, group.end - group.start);
+}
+
 qsizetype RuleMatch::capturedStart(const char *name) const
 {
     return groups[rule->groupIndex(name)].start;
@@ -190,7 +205,7 @@ std::optional<QStringList> Rule::match(const QString &text) const
 bool Rule::canStartAt(QStringView rest) const
 {
     const QChar unit = rest.front();
-    if (unit.unicode() < 128 && !asciiStarts.test(unit.unicode()))
+    if (!startBits.test(unit.unicode() % startBits.size()))
         return false;
     const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
     return std::any_of(first, last, [rest](const QString &lead) {

@@ -57,6 +57,8 @@ struct RuleMatch {
     // Every group's text, in order.
     QStringList captures() const;
     QString captured(const char *name) const;
+    // The same without a copy, for as long as this match lives.
+    QStringView view(const char *name) const;
     qsizetype capturedStart(const char *name) const;
     qsizetype capturedEnd(const char *name) const;
 
@@ -113,11 +115,12 @@ private:
     int slot;
     // Read from the pattern once, so a search and a group lookup cost no more.
     std::vector<NamedGroup> namedGroups;
-    // The texts a match begins with one of, when the pattern tells, sorted; the ASCII units
-    // they begin with as bits, to pass over most places at once.
+    // The texts a match begins with one of, when the pattern tells, sorted; the units they
+    // begin with as bits (ASCII exactly, others folded onto the same bits), to pass over
+    // most places at once.
     bool leadsKnown = false;
     std::vector<QString> leads;
-    std::bitset<128> asciiStarts;
+    std::bitset<1024> startBits;
 };
 
 } // namespace DeadlineParser
