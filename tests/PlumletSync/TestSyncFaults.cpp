@@ -70,6 +70,23 @@ private:
         return counts;
     }
 
+    // What each write since the last change of modes did: outcome → the items' names.
+    QMultiHash<QString, QString> serverPuts()
+    {
+        QNetworkAccessManager network;
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_url + QStringLiteral("control/puts"))));
+        QSignalSpy done(reply, &QNetworkReply::finished);
+        done.wait(10000);
+        QMultiHash<QString, QString> puts;
+        for (const QByteArray &line : reply->readAll().split('\n')) {
+            const QList<QByteArray> parts = line.split(' ');
+            if (parts.size() == 2)
+                puts.insert(QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]));
+        }
+        reply->deleteLater();
+        return puts;
+    }
+
     void addTasks(const QString &directory, const QString &prefix, int count)
     {
         for (int i = 0; i < count; ++i)
@@ -190,13 +207,25 @@ private slots:
         QVERIFY2(failed.err.contains(QStringLiteral("HTTP 500")), qPrintable(failed.err));
         const int tried = serverCounts().value(QStringLiteral("puts"));
         QVERIFY(tried >= 8);
+        // Which writes fail depends on the order they reach the server in, so the next run
+        // is judged by name: what went through is never sent again, every new task that
+        // failed goes up.
+        const QMultiHash<QString, QString> first = serverPuts();
+        const QList<QString> wentThrough = first.values(QStringLiteral("written"));
+        const QList<QString> failedNew = first.values(QStringLiteral("failed-new"));
+        QVERIFY(!failedNew.isEmpty());
 
         setModes("");
         const CliResult recovered = sync(directory);
         QCOMPARE(recovered.exitCode, 0);
         const QHash<QString, int> counts = serverCounts();
-        QCOMPARE(counts.value(QStringLiteral("puts")), tried / 2);
-        QCOMPARE(upCount(recovered), tried / 2);
+        const QList<QString> rewritten = serverPuts().values(QStringLiteral("written"));
+        QCOMPARE(counts.value(QStringLiteral("puts")), rewritten.size());
+        QCOMPARE(upCount(recovered), rewritten.size());
+        for (const QString &name : rewritten)
+            QVERIFY2(!wentThrough.contains(name), qPrintable(name + QStringLiteral(" was written twice")));
+        for (const QString &name : failedNew)
+            QVERIFY2(rewritten.contains(name), qPrintable(name + QStringLiteral(" never went up")));
         QCOMPARE(counts.value(QStringLiteral("refused-puts")), 0);
         for (int i = 0; i < 8; ++i)
             QVERIFY(textsIn(directory).contains(QStringLiteral("halfway %1").arg(i)));

@@ -10,6 +10,8 @@ POST /control with a body of modes (space separated) switches behaviour:
   slow-put          every PUT waits a moment before answering
 A POST also clears the counts that GET /control answers with, one "name value" a line:
   puts, parallel-puts (the most answered at once), unconditional-puts, refused-puts (412)
+and GET /control/puts with what each PUT since then did, one "outcome name" a line, the
+outcome being written, failed-new (a new item answered 500) or failed-known.
 """
 import http.server
 import re
@@ -36,6 +38,7 @@ modes = set()
 lock = threading.Lock()
 counts = {"puts": 0, "parallel-puts": 0, "unconditional-puts": 0, "refused-puts": 0}
 waiting_puts = 0
+put_outcomes = []
 
 
 def escape(text):
@@ -77,11 +80,12 @@ class Handler(http.server.BaseHTTPRequestHandler):
         return self.rfile.read(int(self.headers.get("Content-Length", 0) or 0)).decode("utf-8", "replace")
 
     def do_POST(self):
-        global modes, counts
+        global modes, counts, put_outcomes
         text = self.body()
         with lock:
             modes = set(text.split())
             counts = dict.fromkeys(counts, 0)
+            put_outcomes = []
         self.answer(200)
 
     def count(self, name, value=None):
@@ -121,6 +125,10 @@ class Handler(http.server.BaseHTTPRequestHandler):
             with lock:
                 self.answer(200, "".join("%s %d\n" % item for item in sorted(counts.items())))
             return
+        if self.path == "/control/puts":
+            with lock:
+                self.answer(200, "".join("%s %s\n" % item for item in put_outcomes))
+            return
         name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
         with lock:
             if name not in ITEMS:
@@ -141,16 +149,19 @@ class Handler(http.server.BaseHTTPRequestHandler):
             threading.Event().wait(0.3)
             with lock:
                 waiting_puts -= 1
+        name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
         if "fail-put" in modes or ("fail-every-other-put" in modes and number % 2 == 0):
+            with lock:
+                put_outcomes.append(("failed-known" if name in ITEMS else "failed-new", name))
             self.answer(500, "broken")
             return
-        name = self.path.rsplit("/", 1)[-1].removesuffix(".ics")
         with lock:
             known = name in ITEMS
             if (known and self.headers.get("If-Match") != ETAGS[name]) or (not known and self.headers.get("If-None-Match") != "*"):
                 counts["refused-puts"] += 1
                 self.answer(412)
                 return
+            put_outcomes.append(("written", name))
             ITEMS[name] = text
             ETAGS[name] = '"%s-%d"' % (name, len(text))
             self.answer(204 if known else 201, b"", {"ETag": ETAGS[name]})
