@@ -1,7 +1,7 @@
 #include "Patterns.h"
 
 #include "ClockWords.h"
-#include "EasternClock.h"
+#include "ClockMatchers.h"
 #include "WordTables.h"
 
 #include <algorithm>
@@ -191,7 +191,8 @@ const Rule &colonClock()
 
 const Rule &westernClock()
 {
-    static const Rule rule(uR"((?<![0-9.])(?<hour>[0-9]+)\s*(?<marker>a\.m\.|p\.m\.|am|pm|h)(?<trailing>[0-9]*)(?![a-z0-9]))"_s);
+    static const Rule rule(uR"((?<![0-9.])(?<hour>[0-9]+)\s*(?<marker>a\.m\.|p\.m\.|am|pm|h)(?<trailing>[0-9]*)(?![a-z0-9]))"_s,
+                           westernClockAt);
     return rule;
 }
 

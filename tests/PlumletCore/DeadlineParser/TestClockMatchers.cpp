@@ -26,9 +26,8 @@ QString shown(const std::optional<RuleMatch> &found)
 // The first search where the hand-written matcher and the engine answer differently, or
 // nothing: from the start, from the second unit, and on from the end of each match found,
 // as the recogniser goes on past a match it passes over.
-QString firstDifference(const QString &text)
+QString firstDifference(const QString &text, const Rule &rule = easternClock())
 {
-    const Rule &rule = easternClock();
     QList<qsizetype> froms{0, 1};
     for (qsizetype at = 0; at < froms.size(); ++at) {
         const qsizetype from = froms[at];
@@ -76,6 +75,14 @@ QStringList pieces()
     return all;
 }
 
+// The same for "5pm", "15h30": digits, markers and their pieces, letters after them.
+QStringList westernPieces()
+{
+    return {u"5"_s, u"15"_s, u"0"_s, u"a.m."_s, u"p.m."_s, u"am"_s, u"pm"_s, u"h"_s, u"a"_s, u"p"_s, u"m"_s, u"."_s,
+            u"x"_s, u"s"_s, u" "_s, u"\t"_s, u"\u3000"_s, u"\u00a0"_s, u"-"_s, u"点"_s, QString(300, u' '),
+            QString(300, u'7')};
+}
+
 QString generated(QRandomGenerator &random, const QStringList &from)
 {
     QString text;
@@ -87,9 +94,9 @@ QString generated(QRandomGenerator &random, const QStringList &from)
 
 } // namespace
 
-// The hand-written matcher for 点/時/시 clock times against the pattern it stands in for,
-// run by the regular-expression engine.
-class TestEasternClock : public QObject {
+// The hand-written clock matchers against the patterns they stand in for, run by the
+// regular-expression engine.
+class TestClockMatchers : public QObject {
     Q_OBJECT
 
 private slots:
@@ -118,13 +125,37 @@ private slots:
         QCOMPARE(shown(easternClock().find(text, 0, Rule::Places::everywhere)), expected);
     }
 
+    void westernReadsTheParts_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("expected");
+        // Match, then hour, marker, trailing.
+        QTest::newRow("hour and marker") << u"call at 5pm"_s << u"8-11 8-9 9-11 11-11"_s;
+        QTest::newRow("h and minutes") << u"a 15h30"_s << u"2-7 2-4 4-5 5-7"_s;
+        QTest::newRow("dotted marker after a space") << u"9 a.m., ok"_s << u"0-6 0-1 2-6 6-6"_s;
+        QTest::newRow("a word after the marker") << u"5 hours"_s << u"none"_s;
+        QTest::newRow("a later marker may do") << u"5a.m.x 6h"_s << u"7-9 7-8 8-9 9-9"_s;
+        QTest::newRow("after a decimal point") << u"1.5h"_s << u"none"_s;
+    }
+
+    void westernReadsTheParts()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, expected);
+        QCOMPARE(shown(westernClock().find(text)), expected);
+        QCOMPARE(shown(westernClock().find(text, 0, Rule::Places::everywhere)), expected);
+    }
+
     void answersAsTheEngineOnTypedLines()
     {
         for (const QString &line : {u"明天下午3点和设计组开会"_s, u"내일 오후 3시 회의"_s, u"明後日の午後3時に会議"_s,
-                                    u"下周三晚上8点半 review"_s, u"后天早上九点一刻"_s, u"오후 3시 30분"_s}) {
+                                    u"下周三晚上8点半 review"_s, u"后天早上九点一刻"_s, u"오후 3시 30분"_s,
+                                    u"call mom tomorrow at 5pm"_s, u"rendez-vous demain à 15h"_s, u"lunch 12:30 p.m."_s}) {
             for (qsizetype length = 1; length <= line.size(); ++length) {
-                const QString difference = firstDifference(fold(line.left(length)));
-                QVERIFY2(difference.isEmpty(), qPrintable(difference));
+                for (const Rule *rule : {&easternClock(), &westernClock()}) {
+                    const QString difference = firstDifference(fold(line.left(length)), *rule);
+                    QVERIFY2(difference.isEmpty(), qPrintable(difference));
+                }
             }
         }
     }
@@ -144,8 +175,10 @@ private slots:
             std::memcpy(utf16.data(), rest.constData(), size_t(rest.size() / 2 * 2));
             for (const QString &text : {QString::fromUtf8(rest), utf16}) {
                 for (const QString &form : {text, fold(text)}) {
-                    const QString difference = firstDifference(form);
-                    QVERIFY2(difference.isEmpty(), qPrintable(name + u": "_s + difference));
+                    for (const Rule *rule : {&easternClock(), &westernClock()}) {
+                        const QString difference = firstDifference(form, *rule);
+                        QVERIFY2(difference.isEmpty(), qPrintable(name + u": "_s + difference));
+                    }
                 }
             }
         }
@@ -161,7 +194,18 @@ private slots:
                 QFAIL(qPrintable(difference));
         }
     }
+
+    void westernAnswersAsTheEngineOnGeneratedTexts()
+    {
+        const QStringList from = westernPieces();
+        QRandomGenerator random(20261217);
+        for (int round = 0; round < 100000; ++round) {
+            const QString difference = firstDifference(generated(random, from), westernClock());
+            if (!difference.isEmpty())
+                QFAIL(qPrintable(difference));
+        }
+    }
 };
 
-QTEST_GUILESS_MAIN(TestEasternClock)
-#include "TestEasternClock.moc"
+QTEST_GUILESS_MAIN(TestClockMatchers)
+#include "TestClockMatchers.moc"

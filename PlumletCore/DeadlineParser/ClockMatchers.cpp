@@ -1,4 +1,4 @@
-#include "EasternClock.h"
+#include "ClockMatchers.h"
 
 #include "ClockWords.h"
 
@@ -12,10 +12,11 @@ namespace {
 
 using namespace ClockWords;
 
-// Longer runs of white space go to the engine, which may give up on them.
+// Longer runs of white space or digits go to the engine, which may give up on them.
 constexpr qsizetype longestSpaceRun = 256;
+constexpr qsizetype longestDigitRun = 256;
 
-// The pattern's groups, in the order of their opening parentheses.
+// The eastern pattern's groups, in the order of their opening parentheses.
 enum Group { period, hour, fraction, minute, groupCount };
 
 bool isDigit(QChar unit)
@@ -136,6 +137,11 @@ Rule::PlaceAnswer fromHour(QStringView text, qsizetype at, RuleMatch &found)
     return Rule::PlaceAnswer::noMatch;
 }
 
+bool isLatinLetter(QChar unit)
+{
+    return unit >= u'a' && unit <= u'z';
+}
+
 } // namespace
 
 Rule::PlaceAnswer easternClockAt(QStringView text, qsizetype at, RuleMatch &found)
@@ -155,6 +161,45 @@ Rule::PlaceAnswer easternClockAt(QStringView text, qsizetype at, RuleMatch &foun
         return fromHour(text, *hourAt, found);
     }
     return fromHour(text, at, found);
+}
+
+Rule::PlaceAnswer westernClockAt(QStringView text, qsizetype at, RuleMatch &found)
+{
+    // The western pattern's groups, in order.
+    enum { hourGroup, markerGroup, trailingGroup, westernGroups };
+    // In the order the pattern tries them.
+    static constexpr std::u16string_view markers[] = {u"a.m.", u"p.m.", u"am", u"pm", u"h"};
+
+    if (at > 0 && (isDigit(text[at - 1]) || text[at - 1] == u'.'))
+        return Rule::PlaceAnswer::noMatch;
+    // The hour takes every digit: with fewer, a digit would stand where white space or a
+    // marker must.
+    const qsizetype hourEnd = runEnd(text, at, longestDigitRun + 1, isDigit);
+    if (hourEnd == at)
+        return Rule::PlaceAnswer::noMatch;
+    if (hourEnd - at > longestDigitRun)
+        return Rule::PlaceAnswer::declined;
+    const std::optional<qsizetype> markerAt = afterSpace(text, hourEnd);
+    if (!markerAt)
+        return Rule::PlaceAnswer::declined;
+    for (const std::u16string_view marker : markers) {
+        if (!standsAt(text, *markerAt, marker))
+            continue;
+        const qsizetype trailingAt = *markerAt + qsizetype(marker.size());
+        const qsizetype trailingEnd = runEnd(text, trailingAt, longestDigitRun + 1, isDigit);
+        if (trailingEnd - trailingAt > longestDigitRun)
+            return Rule::PlaceAnswer::declined;
+        // A letter right after: this marker is the start of a word; a later one may do.
+        if (trailingEnd < text.size() && isLatinLetter(text[trailingEnd]))
+            continue;
+        found.groups.resize(westernGroups);
+        found.groups[hourGroup] = {at, hourEnd};
+        found.groups[markerGroup] = {*markerAt, trailingAt};
+        found.groups[trailingGroup] = {trailingAt, trailingEnd};
+        found.end = trailingEnd;
+        return Rule::PlaceAnswer::match;
+    }
+    return Rule::PlaceAnswer::noMatch;
 }
 
 } // namespace DeadlineParser
