@@ -90,6 +90,12 @@ bool sameName(const QByteArray &known, const char *name)
     return name[index] == '\0';
 }
 
+// A bit for a lead's first two units, shared with other pairs.
+size_t pairBit(QChar first, QChar second)
+{
+    return (size_t(first.unicode()) * 31 + second.unicode()) % 4096;
+}
+
 // Orders texts by their first unit alone.
 struct FrontOrder {
     bool operator()(const QString &lead, QChar unit) const { return lead.front() < unit; }
@@ -116,8 +122,13 @@ Rule::Rule(const QString &pattern)
         leadsKnown = true;
         leads.assign(found->cbegin(), found->cend());
         std::sort(leads.begin(), leads.end(), [](const QString &a, const QString &b) { return a.front() < b.front(); });
-        for (const QString &lead : leads)
+        for (const QString &lead : leads) {
             startBits.set(lead.front().unicode() % startBits.size());
+            if (lead.size() == 1)
+                shortStartBits.set(lead.front().unicode() % shortStartBits.size());
+            else
+                pairBits.set(pairBit(lead[0], lead[1]));
+        }
     }
 }
 
@@ -206,6 +217,10 @@ bool Rule::canStartAt(QStringView rest) const
 {
     const QChar unit = rest.front();
     if (!startBits.test(unit.unicode() % startBits.size()))
+        return false;
+    // Unless a lead is this one unit, the next must fit too.
+    if (!shortStartBits.test(unit.unicode() % shortStartBits.size())
+        && (rest.size() < 2 || !pairBits.test(pairBit(unit, rest[1]))))
         return false;
     const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
     return std::any_of(first, last, [rest](const QString &lead) {

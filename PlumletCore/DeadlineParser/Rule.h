@@ -116,11 +116,14 @@ private:
     // Read from the pattern once, so a search and a group lookup cost no more.
     std::vector<NamedGroup> namedGroups;
     // The texts a match begins with one of, when the pattern tells, sorted; the units they
-    // begin with as bits (ASCII exactly, others folded onto the same bits), to pass over
-    // most places at once.
+    // begin with as bits (ASCII exactly, others folded onto the same bits), those of the
+    // one-unit texts alike, and the first two units of the others hashed onto bits, to pass
+    // over most places at once.
     bool leadsKnown = false;
     std::vector<QString> leads;
     std::bitset<1024> startBits;
+    std::bitset<1024> shortStartBits;
+    std::bitset<4096> pairBits;
 };
 
 } // namespace DeadlineParser
