@@ -4,9 +4,31 @@
 #include "Patterns.h"
 #include "WordTables.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace DeadlineParser {
 
 namespace {
+
+// Which half of the day a period word names, or none; the evening and night words are
+// neither. Read from the word tables once: one look-up per clock time.
+enum class Half { none, first, second, night };
+
+Half halfOf(const QString &period)
+{
+    static const QHash<QString, Half> halves = [] {
+        QHash<QString, Half> all;
+        for (const auto &[words, half] : {std::pair{&am(), Half::first}, std::pair{&pm(), Half::second},
+                                          std::pair{&evening(), Half::night}}) {
+            for (const QString &word : *words)
+                all.insert(word, half);
+        }
+        return all;
+    }();
+    return period.isEmpty() ? Half::none : halves.value(period, Half::none);
+}
 
 // The rules every clock pattern shares, for hour, minute and period word.
 Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QString &period)
@@ -15,20 +37,19 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
         return Clock::invalid();
     const qint64 h = *hour;
     const qint64 m = *minute;
-    // Most times name no period: no word tables to ask then.
-    const bool named = !period.isEmpty();
+    const Half half = halfOf(period);
     // Twelve at night is midnight, the end of the evening's day, not noon.
-    const bool night = named && evening().contains(period);
+    const bool night = half == Half::night;
     if ((period == u"晚上" || period == u"今晚" || period == u"明晚" || night) && h == 12)
         return m == 0 ? Clock::at(24, 0) : Clock::invalid();
     // The Korean and Japanese evening and night words (저녁, 밤, 夜…) move 4 to 11 o'clock
     // into the evening; the small hours stay as written (밤 2시 is 02:00).
     if (night && h >= 4 && h <= 11)
         return Clock::at(h + 12, m);
-    if (named && (am().contains(period) || pm().contains(period))) {
+    if (half == Half::first || half == Half::second) {
         if (h < 1 || h > 12)
             return Clock::invalid();
-        return Clock::at(h % 12 + (pm().contains(period) ? 12 : 0), m);
+        return Clock::at(h % 12 + (half == Half::second ? 12 : 0), m);
     }
     if (period == u"中午" && h >= 1 && h <= 10)
         return Clock::at(h + 12, m);
