@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <limits>
 
 namespace DeadlineParser {
@@ -32,10 +33,8 @@ char16_t ordinaryForm(UChar32 character)
 // A character folding leaves as it is wherever it stands: not upper case, not a mark, no
 // decomposition, nothing it would compose with. CJK ideographs and Hangul syllables (which
 // decompose and compose back) are known by their blocks, the rest asked of ICU.
-bool keptByFolding(char16_t unit)
+bool askKept(char16_t unit)
 {
-    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3))
-        return true;
     if (U16_IS_SURROGATE(unit) || ordinaryForm(unit))
         return false;
     UErrorCode status = U_ZERO_ERROR;
@@ -43,6 +42,21 @@ bool keptByFolding(char16_t unit)
     const icu::Normalizer2 *compose = icu::Normalizer2::getNFCInstance(status);
     return U_SUCCESS(status) && decompose->isInert(unit) && compose->isInert(unit)
            && !u_hasBinaryProperty(unit, UCHAR_CHANGES_WHEN_LOWERCASED) && u_charType(unit) != U_NON_SPACING_MARK;
+}
+
+bool keptByFolding(char16_t unit)
+{
+    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3))
+        return true;
+    // ICU's answer for each unit, once asked (kana, punctuation…): 0 not yet, 1 kept, 2 not.
+    static std::array<std::atomic<quint8>, 0x10000> answers{};
+    std::atomic<quint8> &known = answers[unit];
+    quint8 answer = known.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        answer = askKept(unit) ? 1 : 2;
+        known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 1;
 }
 
 // The last unit of Latin Extended-A.
