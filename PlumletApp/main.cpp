@@ -1,9 +1,9 @@
 #include "window/AppDelegate.h"
 #include "window/SingleInstance.h"
+#include "window/StartupClock.h"
 #include "TodoStore.h"
 
 #include <QGuiApplication>
-#include <QIcon>
 #include <QtQml/qqmlextensionplugin.h>
 #include <cstdio>
 #include <cstring>
@@ -41,6 +41,7 @@ bool answeredFromTheCommandLine(int argc, char *argv[])
 
 int main(int argc, char *argv[])
 {
+    logStartupPhase("main");
     if (answeredFromTheCommandLine(argc, argv))
         return 0;
 
@@ -60,13 +61,14 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "xcb");
 
     QGuiApplication app(argc, argv);
+    logStartupPhase("QGuiApplication made");
     QGuiApplication::setApplicationName(QStringLiteral("tuvelle"));
     QGuiApplication::setApplicationDisplayName(QStringLiteral("tuvelle"));
     QGuiApplication::setApplicationVersion(QStringLiteral(TUVELLE_VERSION));
     // Ties the window to its launcher in docks and task switchers (with the launcher's
-    // StartupWMClass, since X11 names the window class after the program).
+    // StartupWMClass, since X11 names the window class after the program). The window's own
+    // icon follows its first frame.
     QGuiApplication::setDesktopFileName(QStringLiteral("io.github.tuvelle.Tuvelle"));
-    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tuvelle.Tuvelle.svg")));
     QGuiApplication::setQuitOnLastWindowClosed(false);
 
     SingleInstance instance;

@@ -1,24 +1,30 @@
 #include "look/BrandImage.h"
 
 #include <QDir>
-#include <QImageReader>
+#include <QFile>
 
 namespace {
 
-QUrl findBrandImage()
+QString findBrandImage()
 {
-    if (QImageReader(QStringLiteral(":/brand/brand.png")).canRead())
-        return QUrl(QStringLiteral("qrc:/brand/brand.png"));
+    const QString builtIn = QStringLiteral(":/brand/brand.png");
+    if (QFile::exists(builtIn))
+        return builtIn;
     const QString local = QDir::current().filePath(QStringLiteral("design/brand/brand.png"));
-    if (QImageReader(local).canRead())
-        return QUrl::fromLocalFile(local);
+    if (QFile::exists(local))
+        return local;
     return {};
 }
 
 } // namespace
 
+QString BrandImage::path()
+{
+    static const QString found = findBrandImage();
+    return found;
+}
+
 QUrl BrandImage::source()
 {
-    static const QUrl url = findBrandImage();
-    return url;
+    return path().isEmpty() ? QUrl() : QUrl(QStringLiteral("image://brand/mark"));
 }

@@ -1,12 +1,14 @@
 #pragma once
 
 #include <QObject>
+#include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
 
 // Where the brand picture comes from: the one built into the program, else
-// design/brand/brand.png under the working directory; empty when neither can be read.
-// Looked up once per process.
+// design/brand/brand.png under the working directory; none when neither exists. Looked up
+// once per process. QML shows it through BrandImageProvider ("image://brand/mark"): an
+// Image reading a file of its own would load every image format plugin first.
 class BrandImage : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -15,5 +17,8 @@ class BrandImage : public QObject {
 
 public:
     using QObject::QObject;
+    // The picture's URL for QML, empty when there is none.
     static QUrl source();
+    // The picture's file (":/…" when built in), empty when there is none.
+    static QString path();
 };

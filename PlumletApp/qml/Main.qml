@@ -13,6 +13,8 @@ Window {
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
     required property SyncController sync
+    // Set once the first frame is on screen: what it does not show is made after it.
+    property bool firstFrameShown: false
 
     width: 432
     height: 562
@@ -35,6 +37,7 @@ Window {
             Layout.fillWidth: true
             appMenu: window.appMenu
             blocked: window.modalOpen
+            itemsWanted: window.firstFrameShown
         }
 
         BrandBar {
@@ -50,17 +53,42 @@ Window {
             sourceComponent: listsComponent
         }
 
+        // The editor is read from its file when a task is first opened, not with the window.
         Loader {
+            id: editorLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
-            active: window.view.editorOpen
-            visible: active
+            visible: item !== null
             focus: true
-            sourceComponent: EditorView {
-                editor: window.view.taskEditor
-                keysBlocked: window.modalOpen
-                onCancelled: window.view.cancelEditor()
-                onDeleteRequested: window.view.removeEdited()
+
+            function follow() {
+                if (!window.view.editorOpen)
+                    source = ""
+                else if (item === null)
+                    setSource("editor/EditorView.qml", { editor: window.view.taskEditor, keysBlocked: window.modalOpen })
+            }
+
+            Component.onCompleted: follow()
+            Connections {
+                target: window.view
+                function onEditorChanged() { editorLoader.follow() }
+            }
+            Binding {
+                target: editorLoader.item
+                when: editorLoader.item !== null
+                property: "editor"
+                value: window.view.taskEditor
+            }
+            Binding {
+                target: editorLoader.item
+                when: editorLoader.item !== null
+                property: "keysBlocked"
+                value: window.modalOpen
+            }
+            Connections {
+                target: editorLoader.item
+                function onCancelled() { window.view.cancelEditor() }
+                function onDeleteRequested() { window.view.removeEdited() }
             }
         }
 
@@ -74,7 +102,7 @@ Window {
         Lists {
             view: window.view
             sync: window.sync
-            onSyncDialogRequested: syncDialog.open()
+            onSyncDialogRequested: window.openSyncDialog()
         }
     }
 
@@ -85,51 +113,44 @@ Window {
         onActivated: window.view.find()
     }
 
-    // The alert and the About box are made the first time they are needed, not with the window.
+    // The alert and the boxes are read from their files and made the first time they are
+    // needed, not with the window.
     Loader {
         id: alertLoader
         anchors.fill: parent
-        active: false
-        sourceComponent: ErrorAlert {
-            report: window.view.errorAlert
-        }
     }
 
     Loader {
         id: aboutLoader
         anchors.fill: parent
-        active: false
-        sourceComponent: AboutDialog {
-            version: window.appMenu.version
-        }
     }
 
     Connections {
         target: window.view.errorAlert
         function onTextChanged() {
-            if (window.view.errorAlert.text !== "")
-                alertLoader.active = true
+            if (window.view.errorAlert.text !== "" && alertLoader.item === null)
+                alertLoader.setSource("board/ErrorAlert.qml", { report: window.view.errorAlert })
         }
     }
 
     Loader {
         id: syncLoader
         anchors.fill: parent
-        active: false
-        sourceComponent: SyncDialog {
-            sync: window.sync
-        }
+    }
+
+    function openSyncDialog() {
+        if (syncLoader.item === null)
+            syncLoader.setSource("sync/SyncDialog.qml", { sync: window.sync })
+        syncLoader.item.open()
     }
 
     Connections {
         target: window.appMenu
         function onAboutRequested() {
-            aboutLoader.active = true
+            if (aboutLoader.item === null)
+                aboutLoader.setSource("menu/AboutDialog.qml", { version: window.appMenu.version })
             aboutLoader.item.open()
         }
-        function onSyncRequested() {
-            syncLoader.active = true
-            syncLoader.item.open()
-        }
+        function onSyncRequested() { window.openSyncDialog() }
     }
 }

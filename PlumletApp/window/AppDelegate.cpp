@@ -5,6 +5,7 @@
 #include "AppSettings.h"
 #include "window/FrameAutosave.h"
 #include "window/MainWindow.h"
+#include "window/StartupClock.h"
 #include "Language/NoteLanguage.h"
 #include "board/NoteView.h"
 #include "TodoStore.h"
@@ -21,6 +22,7 @@
 
 #include <QDBusConnection>
 #include <QGuiApplication>
+#include <QIcon>
 #include <QImage>
 #include <QLocale>
 #include <QQmlEngine>
@@ -63,6 +65,7 @@ AppDelegate::~AppDelegate()
 
 bool AppDelegate::launch()
 {
+    logStartupPhase("launch started");
     const bool preview = isPreviewMode();
     m_settings = openAppSettings();
     m_state = std::make_unique<WindowState>(*m_settings);
@@ -84,6 +87,7 @@ bool AppDelegate::launch()
     });
     connect(m_reminders.get(), &Reminders::showRequested, this, &AppDelegate::showWindow);
 
+    logStartupPhase("tasks read, view models made");
     GraphicsChoice::apply();
     // Every view imports the Basic style by name, so it compiles ahead of time; the same
     // style at run time keeps anything that asks for the platform's style in step.
@@ -93,6 +97,7 @@ bool AppDelegate::launch()
     m_engine = std::make_unique<QQmlEngine>();
     // Every text, C++ and QML alike, is worded by this translator from here on.
     new NoteTranslator(*m_language, m_engine.get());
+    logStartupPhase("QML engine made");
     // The menu bar is part of the window's QML; it follows the language by itself.
     // A preview must not make the user's own tuvelle start at login.
     if (!preview)
@@ -166,6 +171,9 @@ bool AppDelegate::eventFilter(QObject *watched, QEvent *event)
 
 void AppDelegate::afterFirstFrame()
 {
+    // The icon is for the desktop's panels, not for the window's first frame; drawn from its
+    // SVG at every size X asks for, it costs several milliseconds.
+    QGuiApplication::setWindowIcon(QIcon(QStringLiteral(":/icons/io.github.tuvelle.Tuvelle.svg")));
     if (auto *desktop = m_engine->singletonInstance<Desktop *>(qmlTypeId("Plumlet", 1, 0, "Desktop")))
         desktop->followPortal();
     buildTray();

@@ -22,8 +22,8 @@ class WindowState;
 
 // Owns everything that lives as long as the process: settings, window state, store,
 // language, the main view and its one window, which is hidden on close, never destroyed.
-// Only what the first frame shows is made before it; the rest (the tray icon, anything on
-// D-Bus) waits for firstFrameShown.
+// Only what the first frame shows is made before it; the rest (the window's and the tray's
+// icons, anything on D-Bus) waits for firstFrameShown.
 class AppDelegate : public QObject {
     Q_OBJECT
 

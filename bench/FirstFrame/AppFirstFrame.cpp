@@ -1,4 +1,5 @@
 #include "window/AppDelegate.h"
+#include "window/StartupClock.h"
 #include "FirstFrameReport.h"
 
 #include <QGuiApplication>
@@ -9,7 +10,9 @@ Q_IMPORT_QML_PLUGIN(PlumletPlugin)
 // tuvelle's own start-up, ending at its first frame.
 int main(int argc, char *argv[])
 {
+    logStartupPhase("main");
     QGuiApplication app(argc, argv);
+    logStartupPhase("QGuiApplication made");
     QGuiApplication::setQuitOnLastWindowClosed(false);
     AppDelegate delegate;
     if (!delegate.launch())

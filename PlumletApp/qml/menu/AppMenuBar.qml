@@ -13,6 +13,9 @@ MenuBar {
     required property AppMenu appMenu
     // While a modal box is up the key equivalents wait: the box takes the keys.
     property bool blocked: false
+    // No menu is open on the first frame: the menus' items are made after it (or when a
+    // menu opens first), the key equivalents with the bar, so they act at once.
+    property bool itemsWanted: true
     // The control outside the menus that had the keyboard last.
     property Item lastFocus: null
     // Where open menus and popups live.
@@ -172,7 +175,17 @@ MenuBar {
                 if (!bar.anyMenuOpen())
                     bar.restoreFocus()
             })
-            Component.onCompleted: {
+            // The items are made once the bar wants them, or as the menu first opens.
+            property bool filled: false
+            readonly property bool wanted: bar.itemsWanted
+            onWantedChanged: fill()
+            onAboutToShow: fill()
+            Component.onCompleted: if (wanted) fill()
+
+            function fill() {
+                if (filled)
+                    return
+                filled = true
                 for (const entry of modelData.entries) {
                     if (entry.separatorBefore)
                         menu.addItem(separatorComponent.createObject(menu.contentItem))

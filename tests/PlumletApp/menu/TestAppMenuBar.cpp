@@ -23,6 +23,24 @@ private slots:
         QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
     }
 
+    // The menus' items are made after the first frame, without any menu being opened; the
+    // key equivalents act before that, from the moment the window is shown.
+    void keyEquivalentsActBeforeTheMenusAreMade()
+    {
+        WindowFixture app;
+        QVERIFY(app.window);
+        const auto items = [&] {
+            return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
+        };
+        QCOMPARE(items(), 0);
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(items(), 17);
+        app.press(Qt::Key_1, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
+    }
+
     void ctrlNOpensTheEditorOnTheQuickText()
     {
         WindowFixture app;
@@ -84,8 +102,9 @@ private slots:
     {
         WindowFixture app(QStringLiteral("en"));
         QVERIFY(app.ready());
-        QQuickItem *item = app.find("menuItem-" + QString::number(int(MenuCommand::openAtLogin)));
-        QVERIFY(item);
+        const QString name = "menuItem-" + QString::number(int(MenuCommand::openAtLogin));
+        QTRY_VERIFY(app.find(name));
+        QQuickItem *item = app.find(name);
         QCOMPARE(item->property("text").toString(), QStringLiteral("Open at Login"));
         QCOMPARE(item->property("checkable").toBool(), true);
         QCOMPARE(item->property("checked").toBool(), false);
@@ -100,7 +119,7 @@ private slots:
         const auto items = [&] {
             return app.window->findChildren<QQuickItem *>(QRegularExpression("^menuItem-")).size();
         };
-        QCOMPARE(items(), 17);
+        QTRY_COMPARE(items(), 17);
         app.lang.setSelectionRawValue(QStringLiteral("en"));
         QTRY_COMPARE(app.find(history)->property("text").toString(), QStringLiteral("History"));
         app.lang.setSelectionRawValue(QStringLiteral("fr"));
@@ -122,6 +141,7 @@ private slots:
         WindowFixture app;
         QVERIFY(app.ready());
         const QString history = "menuItem-" + QString::number(int(MenuCommand::history));
+        QTRY_VERIFY(app.find(history));
         for (const QString &language : languages) {
             const QString before = app.find(history)->property("text").toString();
             app.lang.setSelectionRawValue(language);
@@ -165,7 +185,7 @@ private slots:
         QQuickItem *window = app.find(QStringLiteral("menuTitle-窗口"));
         app.click(window); // the pointer stays on the title
         const QString home = "menuItem-" + QString::number(int(MenuCommand::home));
-        QTRY_VERIFY(app.find(home)->isVisible());
+        QTRY_VERIFY(app.find(home) && app.find(home)->isVisible());
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(!app.find(home)->isVisible());
         app.type(QStringLiteral("tea"));
@@ -174,7 +194,7 @@ private slots:
         // The next click on another title opens its menu at once.
         app.click(app.find(QStringLiteral("menuTitle-编辑")));
         const QString cut = "menuItem-" + QString::number(int(MenuCommand::cut));
-        QTRY_VERIFY(app.find(cut)->isVisible());
+        QTRY_VERIFY(app.find(cut) && app.find(cut)->isVisible());
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(!app.find(cut)->isVisible());
     }

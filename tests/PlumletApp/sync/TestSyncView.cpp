@@ -69,7 +69,7 @@ private slots:
         QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
         app.click(app.find(QStringLiteral("menuTitle-tuvelle")));
         const QString item = "menuItem-" + QString::number(int(MenuCommand::sync));
-        QTRY_VERIFY(app.find(item)->isVisible());
+        QTRY_VERIFY(app.find(item) && app.find(item)->isVisible());
         app.click(app.find(item));
         QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
         QTRY_VERIFY(!app.find(item)->isVisible());
@@ -124,6 +124,11 @@ private slots:
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(app.find("syncStatusLine")->isVisible());
         QCOMPARE(app.find("syncStatusLine")->property("text").toString(), app.sync.status());
+        // The line opens the dialog too.
+        app.click(app.find("syncStatusLine"));
+        QTRY_VERIFY(app.find("syncDialog")->isVisible());
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("syncDialog")->isVisible());
 
         // A task added here goes up a few seconds later, without asking.
         const QString calendar =
