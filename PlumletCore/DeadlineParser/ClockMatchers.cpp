@@ -137,11 +137,6 @@ Rule::PlaceAnswer fromHour(QStringView text, qsizetype at, RuleMatch &found)
     return Rule::PlaceAnswer::noMatch;
 }
 
-bool isLatinLetter(QChar unit)
-{
-    return unit >= u'a' && unit <= u'z';
-}
-
 } // namespace
 
 Rule::PlaceAnswer easternClockAt(QStringView text, qsizetype at, RuleMatch &found)

@@ -67,11 +67,6 @@ QString spanCore()
                     minuteUnits, u")", extraMinutes()});
 }
 
-bool isLatinLetter(QChar unit)
-{
-    return unit >= u'a' && unit <= u'z';
-}
-
 // A rule for a list of words: those that may stand anywhere (Chinese, Japanese, Korean),
 // then Latin words that must stand alone, not inside a longer word. Every keystroke after
 // a day word asks for it, so it is matched by hand, trying the words in the same order.

@@ -38,6 +38,12 @@ inline bool standsAt(QStringView text, qsizetype at, std::u16string_view word)
     return true;
 }
 
+// A letter the patterns' (?<![a-z]) and (?![a-z]) look for, for hand-written matchers.
+inline bool isLatinLetter(QChar unit)
+{
+    return unit >= u'a' && unit <= u'z';
+}
+
 // One search hit with positions, in UTF-16 units of the searched text. A group that took
 // no part has empty text and the positions -1. Groups are read by the name the pattern
 // gives them; their texts are cut from the searched text only when asked for.
