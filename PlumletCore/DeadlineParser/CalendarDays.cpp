@@ -37,9 +37,17 @@ struct ThreadCalendar {
     std::unique_ptr<icu::Calendar> working;
     std::array<Answer, 16> answers;
     size_t stored = 0;
+    // The calendar of the living SameCalendar, and the same once the copy was checked
+    // against it.
+    const icu::Calendar *scope = nullptr;
+    const icu::Calendar *vouched = nullptr;
 
     icu::Calendar &forCalendar(const icu::Calendar &calendar)
     {
+        if (&calendar == vouched)
+            return *working;
+        if (&calendar == scope)
+            vouched = scope;
         if (!given || !given->isEquivalentTo(calendar)) {
             given.reset(calendar.clone());
             working.reset(calendar.clone());
@@ -55,6 +63,19 @@ struct ThreadCalendar {
 thread_local ThreadCalendar threadCalendar;
 
 } // namespace
+
+SameCalendar::SameCalendar(const icu::Calendar &calendar)
+{
+    // Checked on the first question only: most texts ask none.
+    threadCalendar.scope = &calendar;
+    threadCalendar.vouched = nullptr;
+}
+
+SameCalendar::~SameCalendar()
+{
+    threadCalendar.scope = nullptr;
+    threadCalendar.vouched = nullptr;
+}
 
 UDate toUDate(Instant instant)
 {

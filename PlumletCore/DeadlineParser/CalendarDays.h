@@ -21,6 +21,18 @@ Instant fromUDate(UDate date);
 // other calendar. Every use sets the copy's time (or clears it) first.
 icu::Calendar &workingCalendar(const icu::Calendar &calendar);
 
+// For as long as it lives, this thread's copy is taken to be of `calendar` without asking
+// again: one recognition asks the calendar several questions, and telling two calendars
+// apart (their zones' rules) costs about as much as an answer. Made once per recognition,
+// while `calendar` cannot change.
+class SameCalendar {
+public:
+    explicit SameCalendar(const icu::Calendar &calendar);
+    ~SameCalendar();
+    SameCalendar(const SameCalendar &) = delete;
+    SameCalendar &operator=(const SameCalendar &) = delete;
+};
+
 // One question to the calendar: its kind, the instant it starts from and up to two numbers.
 struct CalendarQuestion {
     enum Kind { startOfDay, endOfDay, addDays, weekday, wallTime };

@@ -6,6 +6,8 @@
 #include <unicode/unistr.h>
 
 #include <algorithm>
+#include <array>
+#include <atomic>
 #include <limits>
 
 namespace DeadlineParser {
@@ -31,10 +33,8 @@ char16_t ordinaryForm(UChar32 character)
 // A character folding leaves as it is wherever it stands: not upper case, not a mark, no
 // decomposition, nothing it would compose with. CJK ideographs and Hangul syllables (which
 // decompose and compose back) are known by their blocks, the rest asked of ICU.
-bool keptByFolding(char16_t unit)
+bool askKept(char16_t unit)
 {
-    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3))
-        return true;
     if (U16_IS_SURROGATE(unit) || ordinaryForm(unit))
         return false;
     UErrorCode status = U_ZERO_ERROR;
@@ -44,15 +44,41 @@ bool keptByFolding(char16_t unit)
            && !u_hasBinaryProperty(unit, UCHAR_CHANGES_WHEN_LOWERCASED) && u_charType(unit) != U_NON_SPACING_MARK;
 }
 
+bool keptByFolding(char16_t unit)
+{
+    if ((unit >= 0x4E00 && unit <= 0x9FFF) || (unit >= 0xAC00 && unit <= 0xD7A3))
+        return true;
+    // ICU's answer for each unit, once asked (kana, punctuation…): 0 not yet, 1 kept, 2 not.
+    static std::array<std::atomic<quint8>, 0x10000> answers{};
+    std::atomic<quint8> &known = answers[unit];
+    quint8 answer = known.load(std::memory_order_relaxed);
+    if (answer == 0) {
+        answer = askKept(unit) ? 1 : 2;
+        known.store(answer, std::memory_order_relaxed);
+    }
+    return answer == 1;
+}
+
+// The last unit of Latin Extended-A.
+constexpr char16_t latinLast = 0x17F;
+
+// Each character from U+0080 to the end of Latin Extended-A folded alone, worked out once
+// through ICU.
+const std::array<QString, latinLast - 0x7F> &latinFolds()
+{
+    static const std::array<QString, latinLast - 0x7F> table = [] {
+        std::array<QString, latinLast - 0x7F> folds;
+        for (char16_t unit = 0x80; unit <= latinLast; ++unit)
+            folds[unit - 0x80] = foldThroughIcu(QString(QChar(unit)));
+        return folds;
+    }();
+    return table;
+}
+
 } // namespace
 
-QString fold(const QString &text)
+QString foldThroughIcu(const QString &text)
 {
-    // Most keystrokes are plain ASCII, where folding is only lower-casing; most others
-    // are ASCII with Chinese, Japanese or Korean, where it is the same.
-    if (std::all_of(text.cbegin(), text.cend(), [](QChar c) { return c.unicode() < 0x80 || keptByFolding(c.unicode()); }))
-        return text.toLower();
-
     icu::UnicodeString working(reinterpret_cast<const char16_t *>(text.utf16()),
                                int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max())));
     working.toLower(icu::Locale::getRoot());
@@ -79,6 +105,36 @@ QString fold(const QString &text)
     }
     const icu::UnicodeString folded = compose->normalize(bare, status);
     return toQString(U_FAILURE(status) ? bare : folded);
+}
+
+QString fold(const QString &text)
+{
+    // Most keystrokes are plain ASCII, where folding is only lower-casing; most others
+    // are ASCII with Chinese, Japanese or Korean, where it is the same. Latin letters with
+    // accents fold one by one (none composes with its neighbours once its marks are gone).
+    bool latin = false;
+    for (const QChar unit : text) {
+        if (unit.unicode() < 0x80)
+            continue;
+        if (unit.unicode() <= latinLast)
+            latin = true;
+        else if (!keptByFolding(unit.unicode()))
+            return foldThroughIcu(text);
+    }
+    if (!latin)
+        return text.toLower();
+    const std::array<QString, latinLast - 0x7F> &folds = latinFolds();
+    QString folded;
+    folded.reserve(text.size());
+    for (const QChar unit : text) {
+        if (unit.unicode() < 0x80)
+            folded.append(unit >= u'A' && unit <= u'Z' ? QChar(unit.unicode() + (u'a' - u'A')) : unit);
+        else if (unit.unicode() <= latinLast)
+            folded.append(folds[unit.unicode() - 0x80]);
+        else
+            folded.append(unit);
+    }
+    return folded;
 }
 
 } // namespace DeadlineParser

@@ -9,4 +9,8 @@ namespace DeadlineParser {
 // the typographic apostrophe as "'". CJK ideographs and Hangul syllables stay as they are.
 QString fold(const QString &text);
 
+// The same, through ICU's case mapping and normalisation whatever the text: what the
+// shortcuts fold() takes for common text are held to.
+QString foldThroughIcu(const QString &text);
+
 } // namespace DeadlineParser

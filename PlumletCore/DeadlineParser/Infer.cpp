@@ -210,6 +210,7 @@ std::optional<Instant> infer(const QString &text, Instant now, const icu::Calend
     if (!std::isfinite(secondsSince1970(now)))
         return std::nullopt;
     try {
+        const SameCalendar sameCalendar(calendar);
         const QString folded = fold(text);
         return inferScreened(Screen(folded, mode), now, calendar);
     } catch (const MatchAborted &) {

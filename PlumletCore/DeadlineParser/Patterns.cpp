@@ -1,6 +1,11 @@
 #include "Patterns.h"
 
+#include "ClockWords.h"
+#include "ClockMatchers.h"
 #include "WordTables.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace DeadlineParser {
 
@@ -8,12 +13,33 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// A number in ASCII digits or in Chinese numerals.
-constexpr char16_t number[] = uR"((?:[0-9]{1,6}|[零〇一二两兩三四五六七八九十]{1,3}))";
+QString joined(const auto &words)
+{
+    QStringList texts;
+    for (const std::u16string_view word : words)
+        texts.append(QStringView(word).toString());
+    return texts.join(u'|');
+}
 
-// The evening words come last, 今夜 and 今晩 (Japanese 晩) before 夜.
-constexpr char16_t periodWords[] =
-    u"(?<period>早上|上午|中午|下午|晚上|凌晨|傍晚|午前|午後|오전|오후|今晚|明晚|今早|明早|今夜|今晩|저녁|밤|夜)";
+QString written(std::u16string_view word)
+{
+    return QStringView(word).toString();
+}
+
+// A number in ASCII digits or in Chinese numerals.
+const QString &numberPattern()
+{
+    static const QString fragment = u"(?:[0-9]{1,"_s + QString::number(ClockWords::mostDigits) + u"}|["_s
+                                    + written(ClockWords::numerals) + u"]{1,"_s
+                                    + QString::number(ClockWords::mostNumerals) + u"})"_s;
+    return fragment;
+}
+
+const QString &periodPattern()
+{
+    static const QString fragment = u"(?<period>"_s + joined(ClockWords::periods) + u")"_s;
+    return fragment;
+}
 
 constexpr char16_t spanWord[] = u"(?:in|dans|daqui a|em)";
 
@@ -30,15 +56,43 @@ QString pattern(std::initializer_list<QStringView> pieces)
 // Extra minutes after the first amount: "1小时30分钟", "2 hours and 15 minutes".
 QString extraMinutes()
 {
-    return pattern({uR"((?:\s*(?:(?:and|et|e)\s+)?(?<extra>)", number, uR"()\s*(?:)", minuteUnits, u"))?"});
+    return pattern({uR"((?:\s*(?:(?:and|et|e)\s+)?(?<extra>)", numberPattern(), uR"()\s*(?:)", minuteUnits, u"))?"});
 }
 
 // The amount and its unit, shared by both span forms. "一个半小时" is an hour and a half,
 // so 半 after 个 is captured rather than read as a new amount of its own.
 QString spanCore()
 {
-    return pattern({u"(?<amount>", number, uR"(|半)\s*(?:(?:个|個)(?<andAHalf>半)?)?(?<unit>hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)",
+    return pattern({u"(?<amount>", numberPattern(), uR"(|半)\s*(?:(?:个|個)(?<andAHalf>半)?)?(?<unit>hours?|hrs?|heures?|horas?|小时|小時|時間|시간|)",
                     minuteUnits, u")", extraMinutes()});
+}
+
+// A rule for a list of words: those that may stand anywhere (Chinese, Japanese, Korean),
+// then Latin words that must stand alone, not inside a longer word. Every keystroke after
+// a day word asks for it, so it is matched by hand, trying the words in the same order.
+Rule wordRule(std::vector<std::u16string_view> anywhere, std::vector<std::u16string_view> alone)
+{
+    QString source = joined(anywhere);
+    if (!alone.empty())
+        source += u"|(?<![a-z])(?:"_s + joined(alone) + u")(?![a-z])"_s;
+    return Rule(source, [anywhere, alone](QStringView text, qsizetype at, RuleMatch &found) {
+        for (const std::u16string_view word : anywhere) {
+            if (standsAt(text, at, word)) {
+                found.end = at + qsizetype(word.size());
+                return Rule::PlaceAnswer::match;
+            }
+        }
+        if (at > 0 && isLatinLetter(text[at - 1]))
+            return Rule::PlaceAnswer::noMatch;
+        for (const std::u16string_view word : alone) {
+            const qsizetype end = at + qsizetype(word.size());
+            if (standsAt(text, at, word) && !(end < text.size() && isLatinLetter(text[end]))) {
+                found.end = end;
+                return Rule::PlaceAnswer::match;
+            }
+        }
+        return Rule::PlaceAnswer::noMatch;
+    });
 }
 
 } // namespace
@@ -46,10 +100,12 @@ QString spanCore()
 const std::array<NamedDay, 4> &namedDays()
 {
     static const std::array<NamedDay, 4> rules{
-        NamedDay{Rule(u"大后天|大後天"_s), 3},
-        NamedDay{Rule(u"后天|後天|明後日|모레|(?<![a-z])(?:day after tomorrow|apres[- ]demain|depois de amanha)(?![a-z])"_s), 2},
-        NamedDay{Rule(u"明天|明日|明晚|明早|내일|(?<![a-z])(?:tomorrow|demain|amanha)(?![a-z])"_s), 1},
-        NamedDay{Rule(u"今天|今日|今晚|今早|今夜|今晩|오늘|(?<![a-z])(?:today|aujourd'hui|hoje)(?![a-z])"_s), 0},
+        NamedDay{wordRule({u"大后天", u"大後天"}, {}), 3},
+        NamedDay{wordRule({u"后天", u"後天", u"明後日", u"모레"},
+                          {u"day after tomorrow", u"apres-demain", u"apres demain", u"depois de amanha"}),
+                 2},
+        NamedDay{wordRule({u"明天", u"明日", u"明晚", u"明早", u"내일"}, {u"tomorrow", u"demain", u"amanha"}), 1},
+        NamedDay{wordRule({u"今天", u"今日", u"今晚", u"今早", u"今夜", u"今晩", u"오늘"}, {u"today", u"aujourd'hui", u"hoje"}), 0},
     };
     return rules;
 }
@@ -91,7 +147,7 @@ const Rule &durationPrefix()
 {
     // "2h" is a span only after a standalone "in"/"dans"/"em": "check-in 14h" is a clock time.
     static const Rule rule(pattern({uR"((?<![a-z]))", spanWord, uR"(\s+)", spanCore(), u"(?![a-z0-9])|(?<!\\S)",
-                                    spanWord, uR"(\s+(?<hAmount>[0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?(?<hExtra>)", number,
+                                    spanWord, uR"(\s+(?<hAmount>[0-9]{1,6})h(?:\s*(?:(?:and|et|e)\s+)?(?<hExtra>)", numberPattern(),
                                     uR"()\s*(?:)", minuteUnits, uR"()|(?<hMinutes>[0-9]{1,2}))?(?![a-z0-9]))"}));
     return rule;
 }
@@ -106,24 +162,32 @@ const Rule &durationSuffix()
 
 const Rule &easternClock()
 {
-    // The numeral right after 周/星期/礼拜 is the weekday (周五十点 is Friday at ten).
-    static const Rule rule(pattern(
-        {uR"((?<![0-9.])(?:)", periodWords,
-         uR"(\s*)?(?<hour>(?:[0-9]{1,6}|(?:(?<!周|週|星期|礼拜|禮拜)|(?![一二三四五六]))[零〇一二两兩三四五六七八九十]{1,3}))\s*(?:点钟|點鐘|点|點|時(?!間)|时(?!间)|시(?!간))(?!水|子|建议|意见|理由|要求|原则|想法)\s*(?:(?<fraction>半|반|一刻|三刻)|(?<minute>)",
-         number, uR"()(?:\s*[分분])?)?)"}));
+    static const Rule rule = [] {
+        using namespace ClockWords;
+        QStringList marks;
+        for (const HourMark &hourMark : hourMarks)
+            marks.append(written(hourMark.mark) + (hourMark.notBefore.empty() ? QString() : u"(?!"_s + written(hourMark.notBefore) + u')'));
+        return Rule(pattern({uR"((?<![0-9.])(?:)", periodPattern(), uR"(\s*)?(?<hour>(?:[0-9]{1,)", QString::number(mostDigits),
+                             u"}|(?:(?<!", joined(weeks), u")|(?![", written(weekdayNumerals), u"]))[", written(numerals), u"]{1,",
+                             QString::number(mostNumerals), uR"(}))\s*(?:)", marks.join(u'|'), u")(?!", joined(nounsAfterMark),
+                             uR"()\s*(?:(?<fraction>)", joined(fractions), u")|(?<minute>", numberPattern(), uR"()(?:\s*[)",
+                             written(minuteMarks), u"])?)?"}),
+                    easternClockAt);
+    }();
     return rule;
 }
 
 const Rule &colonClock()
 {
-    static const Rule rule(pattern({uR"((?<![0-9:.])(?:)", periodWords,
+    static const Rule rule(pattern({uR"((?<![0-9:.])(?:)", periodPattern(),
                                     uR"(\s*)?(?<hour>[0-9]+):(?<minute>[0-9]+)(?:\s*(?<marker>a\.m\.|p\.m\.|am|pm)(?![a-z]))?)"}));
     return rule;
 }
 
 const Rule &westernClock()
 {
-    static const Rule rule(uR"((?<![0-9.])(?<hour>[0-9]+)\s*(?<marker>a\.m\.|p\.m\.|am|pm|h)(?<trailing>[0-9]*)(?![a-z0-9]))"_s);
+    static const Rule rule(uR"((?<![0-9.])(?<hour>[0-9]+)\s*(?<marker>a\.m\.|p\.m\.|am|pm|h)(?<trailing>[0-9]*)(?![a-z0-9]))"_s,
+                           westernClockAt);
     return rule;
 }
 
@@ -142,7 +206,7 @@ const Rule &isoDate()
 
 const Rule &easternDate()
 {
-    static const Rule rule(pattern({uR"((?:(?<year>[0-9]{4})\s*[年년]\s*)?(?<month>)", number, uR"()\s*[月월]\s*(?<day>)", number,
+    static const Rule rule(pattern({uR"((?:(?<year>[0-9]{4})\s*[年년]\s*)?(?<month>)", numberPattern(), uR"()\s*[月월]\s*(?<day>)", numberPattern(),
                                     uR"()(?:\s*[日号號일])?)"}));
     return rule;
 }
@@ -169,13 +233,13 @@ const Rule &specifiedWeek()
 
 const Rule &morning()
 {
-    static const Rule rule(u"上午"_s);
+    static const Rule rule = wordRule({u"上午"}, {});
     return rule;
 }
 
 const Rule &afternoon()
 {
-    static const Rule rule(u"下午"_s);
+    static const Rule rule = wordRule({u"下午"}, {});
     return rule;
 }
 

@@ -4,9 +4,31 @@
 #include "Patterns.h"
 #include "WordTables.h"
 
+#include <QHash>
+
+#include <utility>
+
 namespace DeadlineParser {
 
 namespace {
+
+// Which half of the day a period word names, or none; the evening and night words are
+// neither. Read from the word tables once: one look-up per clock time.
+enum class Half { none, first, second, night };
+
+Half halfOf(const QString &period)
+{
+    static const QHash<QString, Half> halves = [] {
+        QHash<QString, Half> all;
+        for (const auto &[words, half] : {std::pair{&am(), Half::first}, std::pair{&pm(), Half::second},
+                                          std::pair{&evening(), Half::night}}) {
+            for (const QString &word : *words)
+                all.insert(word, half);
+        }
+        return all;
+    }();
+    return period.isEmpty() ? Half::none : halves.value(period, Half::none);
+}
 
 // The rules every clock pattern shares, for hour, minute and period word.
 Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QString &period)
@@ -15,18 +37,19 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
         return Clock::invalid();
     const qint64 h = *hour;
     const qint64 m = *minute;
+    const Half half = halfOf(period);
     // Twelve at night is midnight, the end of the evening's day, not noon.
-    const bool night = evening().contains(period);
+    const bool night = half == Half::night;
     if ((period == u"晚上" || period == u"今晚" || period == u"明晚" || night) && h == 12)
         return m == 0 ? Clock::at(24, 0) : Clock::invalid();
     // The Korean and Japanese evening and night words (저녁, 밤, 夜…) move 4 to 11 o'clock
     // into the evening; the small hours stay as written (밤 2시 is 02:00).
     if (night && h >= 4 && h <= 11)
         return Clock::at(h + 12, m);
-    if (am().contains(period) || pm().contains(period)) {
+    if (half == Half::first || half == Half::second) {
         if (h < 1 || h > 12)
             return Clock::invalid();
-        return Clock::at(h % 12 + (pm().contains(period) ? 12 : 0), m);
+        return Clock::at(h % 12 + (half == Half::second ? 12 : 0), m);
     }
     if (period == u"中午" && h >= 1 && h <= 10)
         return Clock::at(h + 12, m);
@@ -41,11 +64,12 @@ Clock resolve(std::optional<qint64> hour, std::optional<qint64> minute, const QS
 // places is not one o'clock.
 bool meansALittle(const QString &text, const RuleMatch &match)
 {
-    if (!match.captured("period").isEmpty() || match.captured("hour") != u"一"
-        || !match.captured("fraction").isEmpty() || !match.captured("minute").isEmpty())
-        return false;
+    // Read from the positions: no group that took part is empty.
     const qsizetype hourStart = match.capturedStart("hour");
     const qsizetype hourEnd = match.capturedEnd("hour");
+    if (match.capturedStart("period") >= 0 || hourEnd - hourStart != 1 || text[hourStart] != u'一'
+        || match.capturedStart("fraction") >= 0 || match.capturedStart("minute") >= 0)
+        return false;
     const QString mark = text.mid(hourEnd, match.end - hourEnd).trimmed();
     if (mark != u"点" && mark != u"點")
         return false;
@@ -63,8 +87,8 @@ std::optional<Clock> readEastern(const Screen &text)
             from = found->end;
             continue;
         }
-        const QString fraction = found->captured("fraction");
-        const QString minutes = found->captured("minute");
+        const QStringView fraction = found->view("fraction");
+        const QStringView minutes = found->view("minute");
         std::optional<qint64> minute = 0;
         if (fraction == u"半" || fraction == u"반")
             minute = 30;
@@ -74,7 +98,7 @@ std::optional<Clock> readEastern(const Screen &text)
             minute = 45;
         else if (!minutes.isEmpty())
             minute = number(minutes);
-        return resolve(number(found->captured("hour")), minute, found->captured("period"));
+        return resolve(number(found->view("hour")), minute, found->captured("period"));
     }
     return std::nullopt;
 }

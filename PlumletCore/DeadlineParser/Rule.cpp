@@ -78,6 +78,24 @@ std::vector<std::pair<QByteArray, qsizetype>> groupNames(const icu::RegexPattern
     return names;
 }
 
+// Group names are short and mostly differ early: a loop beats a call to strcmp.
+bool sameName(const QByteArray &known, const char *name)
+{
+    const char *const ours = known.constData();
+    qsizetype index = 0;
+    for (; index < known.size(); ++index) {
+        if (ours[index] != name[index])
+            return false;
+    }
+    return name[index] == '\0';
+}
+
+// A bit for a lead's first two units, shared with other pairs.
+size_t pairBit(QChar first, QChar second)
+{
+    return (size_t(first.unicode()) * 31 + second.unicode()) % 4096;
+}
+
 // Orders texts by their first unit alone.
 struct FrontOrder {
     bool operator()(const QString &lead, QChar unit) const { return lead.front() < unit; }
@@ -105,10 +123,19 @@ Rule::Rule(const QString &pattern)
         leads.assign(found->cbegin(), found->cend());
         std::sort(leads.begin(), leads.end(), [](const QString &a, const QString &b) { return a.front() < b.front(); });
         for (const QString &lead : leads) {
-            if (lead.front().unicode() < 128)
-                asciiStarts.set(lead.front().unicode());
+            startBits.set(lead.front().unicode() % startBits.size());
+            if (lead.size() == 1)
+                shortStartBits.set(lead.front().unicode() % shortStartBits.size());
+            else
+                pairBits.set(pairBit(lead[0], lead[1]));
         }
     }
+}
+
+Rule::Rule(const QString &pattern, PlaceMatcher byHand)
+    : Rule(pattern)
+{
+    this->byHand = std::move(byHand);
 }
 
 Rule::Rule(Rule &&) noexcept = default;
@@ -130,7 +157,7 @@ QString Rule::pattern() const
 qsizetype Rule::groupIndex(const char *name) const
 {
     for (const NamedGroup &group : namedGroups) {
-        if (qstrcmp(group.name.constData(), name) == 0)
+        if (sameName(group.name, name))
             return group.index;
     }
     UErrorCode status = U_ZERO_ERROR;
@@ -162,6 +189,12 @@ QString RuleMatch::captured(const char *name) const
     return textOf(groups[rule->groupIndex(name)]);
 }
 
+QStringView RuleMatch::view(const char *name) const
+{
+    const Span &group = groups[rule->groupIndex(name)];
+    return group.start < 0 ? QStringView() : QStringView(text).sliced(group.start, group.end - group.start);
+}
+
 qsizetype RuleMatch::capturedStart(const char *name) const
 {
     return groups[rule->groupIndex(name)].start;
@@ -183,43 +216,72 @@ std::optional<QStringList> Rule::match(const QString &text) const
 bool Rule::canStartAt(QStringView rest) const
 {
     const QChar unit = rest.front();
-    if (unit.unicode() < 128 && !asciiStarts.test(unit.unicode()))
+    if (!startBits.test(unit.unicode() % startBits.size()))
+        return false;
+    // Unless a lead is this one unit, the next must fit too.
+    if (!shortStartBits.test(unit.unicode() % shortStartBits.size())
+        && (rest.size() < 2 || !pairBits.test(pairBit(unit, rest[1]))))
         return false;
     const auto [first, last] = std::equal_range(leads.cbegin(), leads.cend(), unit, FrontOrder());
-    return std::any_of(first, last, [rest](const QString &lead) { return rest.startsWith(lead); });
+    return std::any_of(first, last, [rest](const QString &lead) {
+        return standsAt(rest, 0, std::u16string_view(reinterpret_cast<const char16_t *>(lead.utf16()), size_t(lead.size())));
+    });
 }
 
 std::optional<RuleMatch> Rule::find(const QString &text, qsizetype from, Places places) const
 {
-    icu::RegexMatcher &matcher = matcherFor(*regex, slot);
     const int32_t length = int32_t(std::min<qsizetype>(text.size(), std::numeric_limits<int32_t>::max()));
     if (from > length)
         return std::nullopt;
     const char16_t *const units = reinterpret_cast<const char16_t *>(text.utf16());
+    icu::RegexMatcher *engine = nullptr;
     UErrorCode status = U_ZERO_ERROR;
-    // The matcher keeps its own shallow copy of this, pointing at the text's units. It is
+    // Pointed at the text only when the engine is needed: the hand-written matcher mostly
+    // answers alone. The matcher keeps its own shallow copy of the text's units and is
     // pointed at the next text before every search, so it never reads these once they go.
-    UText input = UTEXT_INITIALIZER;
-    utext_openUChars(&input, units, length, &status);
-    matcher.reset(&input);
-    utext_close(&input);
+    const auto engineOnText = [&]() -> icu::RegexMatcher & {
+        if (!engine) {
+            engine = &matcherFor(*regex, slot);
+            UText input = UTEXT_INITIALIZER;
+            utext_openUChars(&input, units, length, &status);
+            engine->reset(&input);
+            utext_close(&input);
+        }
+        return *engine;
+    };
 
     bool found = false;
-    if (leadsKnown && places == Places::whereOneCanBegin && from >= 0) {
+    if (places == Places::whereOneCanBegin && from >= 0 && (leadsKnown || byHand)) {
         // The engine would try every place in turn; only those where a text a match begins
         // with stands can give one, and the first of them that does is the leftmost match.
         for (int32_t at = int32_t(from); at < length && !found && U_SUCCESS(status); ++at) {
-            if (canStartAt(QStringView(units + at, length - at)))
-                found = matcher.lookingAt(at, status);
+            if (leadsKnown && !canStartAt(QStringView(units + at, length - at)))
+                continue;
+            if (byHand) {
+                RuleMatch result;
+                switch (byHand(QStringView(units, length), at, result)) {
+                case PlaceAnswer::match:
+                    result.rule = this;
+                    result.text = text;
+                    result.start = at;
+                    return result;
+                case PlaceAnswer::noMatch:
+                    continue;
+                case PlaceAnswer::declined:
+                    break;
+                }
+            }
+            found = engineOnText().lookingAt(at, status);
         }
     } else {
-        found = matcher.find(int64_t(from), status);
+        found = engineOnText().find(int64_t(from), status);
     }
     if (U_FAILURE(status))
         throw MatchAborted();
     if (!found)
         return std::nullopt;
 
+    icu::RegexMatcher &matcher = *engine;
     RuleMatch result;
     result.rule = this;
     result.text = text;

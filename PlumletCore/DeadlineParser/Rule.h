@@ -5,8 +5,10 @@
 #include <QStringList>
 #include <QVarLengthArray>
 #include <bitset>
+#include <functional>
 #include <memory>
 #include <optional>
+#include <string_view>
 #include <vector>
 #include <unicode/uversion.h>
 
@@ -21,6 +23,26 @@ namespace DeadlineParser {
 struct MatchAborted {};
 
 class Rule;
+
+// Whether `word` stands in `text` at `at`, for hand-written matchers. Their words are a few
+// units long, where a loop beats a call to a general comparison.
+inline bool standsAt(QStringView text, qsizetype at, std::u16string_view word)
+{
+    if (at < 0 || at > text.size() || qsizetype(word.size()) > text.size() - at)
+        return false;
+    const char16_t *const units = text.utf16() + at;
+    for (size_t index = 0; index < word.size(); ++index) {
+        if (units[index] != word[index])
+            return false;
+    }
+    return true;
+}
+
+// A letter the patterns' (?<![a-z]) and (?![a-z]) look for, for hand-written matchers.
+inline bool isLatinLetter(QChar unit)
+{
+    return unit >= u'a' && unit <= u'z';
+}
 
 // One search hit with positions, in UTF-16 units of the searched text. A group that took
 // no part has empty text and the positions -1. Groups are read by the name the pattern
@@ -41,6 +63,8 @@ struct RuleMatch {
     // Every group's text, in order.
     QStringList captures() const;
     QString captured(const char *name) const;
+    // The same without a copy, for as long as this match lives.
+    QStringView view(const char *name) const;
     qsizetype capturedStart(const char *name) const;
     qsizetype capturedEnd(const char *name) const;
 
@@ -51,7 +75,15 @@ private:
 // One compiled pattern. Compiled once when built, then only read, from any thread.
 class Rule {
 public:
+    // What a hand-written matcher answers for one place of a text: a match (its end and
+    // groups filled in), none, or that it leaves this place to the engine.
+    enum class PlaceAnswer { match, noMatch, declined };
+    using PlaceMatcher = std::function<PlaceAnswer(QStringView text, qsizetype at, RuleMatch &found)>;
+
     explicit Rule(const QString &pattern);
+    // A hot pattern with a hand-written matcher that answers exactly as the pattern does;
+    // a search tried only where a match can begin uses it, one tried everywhere the engine.
+    Rule(const QString &pattern, PlaceMatcher byHand);
     Rule(Rule &&) noexcept;
     ~Rule();
 
@@ -85,14 +117,19 @@ private:
     bool canStartAt(QStringView rest) const;
 
     std::unique_ptr<icu::RegexPattern> regex;
+    PlaceMatcher byHand = nullptr;
     int slot;
     // Read from the pattern once, so a search and a group lookup cost no more.
     std::vector<NamedGroup> namedGroups;
-    // The texts a match begins with one of, when the pattern tells, sorted; the ASCII units
-    // they begin with as bits, to pass over most places at once.
+    // The texts a match begins with one of, when the pattern tells, sorted; the units they
+    // begin with as bits (ASCII exactly, others folded onto the same bits), those of the
+    // one-unit texts alike, and the first two units of the others hashed onto bits, to pass
+    // over most places at once.
     bool leadsKnown = false;
     std::vector<QString> leads;
-    std::bitset<128> asciiStarts;
+    std::bitset<1024> startBits;
+    std::bitset<1024> shortStartBits;
+    std::bitset<4096> pairBits;
 };
 
 } // namespace DeadlineParser

@@ -12,8 +12,6 @@
 
 namespace DeadlineParser {
 
-namespace {
-
 // The literal texts of every rule, indexed by their first UTF-16 units for the pass over a
 // text; every clause of every rule, numbered, with the clauses each literal text satisfies;
 // and each rule's clauses as a set of those numbers. Built once from the patterns.
@@ -27,11 +25,11 @@ struct Triggers {
     std::bitset<0x10000> pairs;
     std::vector<Screen::Clauses> clausesOfLiteral;
     size_t clauseCount = 0;
-    // By rule serial; a rule with no entry is always let through.
+    // By rule serial, the rule's place among the screened rules; a rule with none (-1 or
+    // past the end) is always let through.
+    std::vector<int> placeOfSerial;
+    // By place, the clauses each screened rule needs.
     std::vector<Screen::Clauses> needs;
-    std::vector<bool> screened;
-    // The same for every rule in turn, for the question whether any may match.
-    std::vector<Screen::Clauses> everyRuleNeeds;
     // True when some rule needs no literal at all, so no text can be turned away whole.
     bool someRuleOpen = false;
 
@@ -58,11 +56,12 @@ struct Triggers {
     void add(const Rule &rule)
     {
         const size_t serial = size_t(rule.serial());
-        if (needs.size() <= serial) {
-            needs.resize(serial + 1);
-            screened.resize(serial + 1);
-        }
-        screened[serial] = true;
+        if (placeOfSerial.size() <= serial)
+            placeOfSerial.resize(serial + 1, -1);
+        if (needs.size() == Screen::ruleCapacity)
+            tooMany("rules", needs.size() + 1);
+        placeOfSerial[serial] = int(needs.size());
+        Screen::Clauses &needed = needs.emplace_back();
         const QList<QStringList> clauses = requiredLiterals(rule.pattern());
         if (clauses.isEmpty())
             someRuleOpen = true;
@@ -75,10 +74,9 @@ struct Triggers {
                     tooMany("literal texts", size_t(index) + 1);
                 clausesOfLiteral[size_t(index)].set(clauseCount);
             }
-            needs[serial].set(clauseCount);
+            needed.set(clauseCount);
             ++clauseCount;
         }
-        everyRuleNeeds.push_back(needs[serial]);
     }
 
     static quint32 pairKey(char16_t first, char16_t second) { return quint32(first) << 16 | second; }
@@ -90,6 +88,8 @@ struct Triggers {
         std::abort();
     }
 };
+
+namespace {
 
 const Triggers &triggers()
 {
@@ -107,10 +107,11 @@ const Triggers &triggers()
 Screen::Screen(const QString &folded, Mode mode)
     : folded(folded)
     , everything(mode == Mode::everyRule)
+    , table(&triggers())
 {
     if (everything)
         return;
-    const Triggers &table = triggers();
+    const Triggers &table = *this->table;
     const QChar *const units = folded.constData();
     const qsizetype size = folded.size();
     const auto found = [&](int index) {
@@ -141,29 +142,29 @@ Screen::Screen(const QString &folded, Mode mode)
                 found(index);
         }
     }
+    // Every screened rule needs some literal text, unless one is open.
+    if (satisfied.none() && !table.someRuleOpen)
+        return;
+    for (size_t place = 0; place < table.needs.size(); ++place) {
+        const Clauses &needed = table.needs[place];
+        if ((needed & satisfied) == needed)
+            admitted.set(place);
+    }
 }
 
 bool Screen::admits(const Rule &rule) const
 {
     if (everything)
         return true;
-    const Triggers &table = triggers();
     const size_t serial = size_t(rule.serial());
-    if (serial >= table.screened.size() || !table.screened[serial])
+    if (serial >= table->placeOfSerial.size() || table->placeOfSerial[serial] < 0)
         return true;
-    const Clauses &needed = table.needs[serial];
-    return (needed & satisfied) == needed;
+    return admitted.test(size_t(table->placeOfSerial[serial]));
 }
 
 bool Screen::admitsAny() const
 {
-    const Triggers &table = triggers();
-    if (everything || table.someRuleOpen)
-        return true;
-    if (satisfied.none())
-        return false;
-    return std::any_of(table.everyRuleNeeds.cbegin(), table.everyRuleNeeds.cend(),
-                       [this](const Clauses &needed) { return (needed & satisfied) == needed; });
+    return everything || table->someRuleOpen || admitted.any();
 }
 
 std::optional<RuleMatch> Screen::find(const Rule &rule, qsizetype from) const

@@ -11,6 +11,9 @@
 // still not. A rule it lets through is tried only where a match can begin.
 namespace DeadlineParser {
 
+// Every rule's literal texts and clauses, built once from the patterns.
+struct Triggers;
+
 class Screen {
 public:
     // `everyRule` lets every rule through and tries it everywhere in the text: the full
@@ -35,13 +38,19 @@ public:
     static constexpr size_t literalCapacity = 256;
     using Literals = std::bitset<literalCapacity>;
     using Clauses = std::bitset<literalCapacity>;
+    // At most this many screened rules, one bit each.
+    static constexpr size_t ruleCapacity = 64;
 
 private:
     const QString &folded;
     bool everything;
+    // The literal texts and clauses of every rule, built once.
+    const Triggers *table;
     Literals present;
     // The rules' clauses the text satisfies, each by one of its literal texts.
     Clauses satisfied;
+    // The screened rules whose every clause is satisfied, by their place among them.
+    std::bitset<ruleCapacity> admitted;
 };
 
 } // namespace DeadlineParser

@@ -1,5 +1,7 @@
 #include "DeadlineParser/Folding.h"
 
+#include <QDir>
+#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -31,6 +33,42 @@ private slots:
         QFETCH(QString, text);
         QFETCH(QString, expected);
         QCOMPARE(DeadlineParser::fold(text), expected);
+    }
+
+    // Latin letters with accents fold one by one; alone, next to each other, to ASCII and
+    // to text that folding keeps, they fold as ICU folds the whole text.
+    void latinFoldsAsIcu()
+    {
+        QStringList neighbours{u"明"_s, u"내"_s, u"の"_s, u"\u0301"_s, u"😀"_s};
+        for (char16_t unit = 0x20; unit <= 0x17F; ++unit)
+            neighbours.append(QString(QChar(unit)));
+        for (char16_t unit = 0x80; unit <= 0x17F; ++unit) {
+            const QString alone(QChar{unit});
+            QCOMPARE(DeadlineParser::fold(alone), DeadlineParser::foldThroughIcu(alone));
+            for (const QString &neighbour : neighbours) {
+                for (const QString &text : {alone + neighbour, neighbour + alone, u"Ab"_s + alone + neighbour + u"Z明"_s}) {
+                    if (DeadlineParser::fold(text) != DeadlineParser::foldThroughIcu(text))
+                        QFAIL(qPrintable(u"folds differ on "_s + text));
+                }
+            }
+        }
+    }
+
+    void foldsAsIcuOnTheFuzzCorpus()
+    {
+        const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/corpus/FuzzInfer"));
+        const QStringList names = corpus.entryList(QDir::Files);
+        QVERIFY(!names.isEmpty());
+        for (const QString &name : names) {
+            QFile file(corpus.filePath(name));
+            QVERIFY(file.open(QIODevice::ReadOnly));
+            // The fuzz target reads its text after ten bytes of settings, as UTF-8 or UTF-16.
+            const QByteArray rest = file.readAll().mid(10);
+            QString utf16(rest.size() / 2, Qt::Uninitialized);
+            std::memcpy(utf16.data(), rest.constData(), size_t(rest.size() / 2 * 2));
+            for (const QString &text : {QString::fromUtf8(rest), utf16})
+                QVERIFY2(DeadlineParser::fold(text) == DeadlineParser::foldThroughIcu(text), qPrintable(name));
+        }
     }
 };
 

@@ -184,6 +184,13 @@ private slots:
             QStringList{QString(), QString(), QString(), QString(), u"1"_s, QString(), u"30"_s});
         row("bare h after a hyphenated word", u"prefix"_s, u"check-in 14h"_s, none);
         row("bare h needs digits", u"prefix"_s, u"in 二h"_s, none);
+        row("day word inside a longer word", u"tomorrow"_s, u"xtomorrow"_s, none);
+        row("day word then letter", u"tomorrow"_s, u"tomorrows"_s, none);
+        row("day word then comma", u"tomorrow"_s, u"tomorrow,"_s, QStringList());
+        row("day word between ideographs", u"tomorrow"_s, u"x明天x"_s, QStringList());
+        row("apres demain with a space", u"dayAfter"_s, u"d'apres demain"_s, QStringList());
+        row("apres-demain with a hyphen", u"dayAfter"_s, u"apres-demain"_s, QStringList());
+        row("apres_demain", u"dayAfter"_s, u"apres_demain"_s, none);
     }
 
     void patterns()
@@ -195,7 +202,7 @@ private slots:
             {u"monday"_s, &weekdays()[1]},     {u"colon"_s, &colonClock()},       {u"western"_s, &westernClock()},
             {u"monthFirst"_s, &monthFirst()},  {u"dayFirst"_s, &dayFirst()},      {u"easternDate"_s, &easternDate()},
             {u"past"_s, &pastDate()},          {u"eastern"_s, &easternClock()},   {u"suffix"_s, &durationSuffix()},
-            {u"prefix"_s, &durationPrefix()},
+            {u"prefix"_s, &durationPrefix()},  {u"tomorrow"_s, &namedDays()[2].rule}, {u"dayAfter"_s, &namedDays()[1].rule},
         };
         QCOMPARE(rules.value(rule)->match(text), expected);
     }
