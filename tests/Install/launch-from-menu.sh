@@ -43,7 +43,12 @@ app=$(xdotool getwindowpid "$window")
 [ "$(readlink "/proc/$app/exe")" = "$prefix/bin/tuvelle" ] || fail "the window is not the installed tuvelle's"
 
 xprop -id "$window" WM_CLASS | grep -q '"tuvelle"' || fail "WM_CLASS: $(xprop -id "$window" WM_CLASS)"
-xprop -id "$window" _NET_WM_ICON >"$work/icon"
+# The icon is set once the first frame is on screen, so it may follow the window by a moment.
+for _ in $(seq 50); do
+  xprop -id "$window" _NET_WM_ICON >"$work/icon"
+  grep -q '^_NET_WM_ICON(CARDINAL) = .*Icon (16 x 16)' "$work/icon" && break
+  sleep 0.2
+done
 grep -q '^_NET_WM_ICON(CARDINAL) = .*Icon (16 x 16)' "$work/icon" || fail "no _NET_WM_ICON: $(head -c 200 "$work/icon")"
 grep -qx 'StartupWMClass=tuvelle' "$prefix/share/applications/io.github.tuvelle.Tuvelle.desktop" \
   || fail "the launcher names another class"
