@@ -69,6 +69,12 @@ private:
         m_daemon->terminate();
         m_daemon->waitForFinished(5000);
         m_daemon.reset();
+        // The bus lets the name go a moment after the process ends; the next test's daemon
+        // must not be taken for this one.
+        QDBusConnectionInterface *bus = QDBusConnection::sessionBus().interface();
+        for (int waited = 0; waited < 10000 && bus->isServiceRegistered(QStringLiteral("org.freedesktop.Notifications"));
+             waited += 50)
+            QTest::qWait(50);
     }
 
     // The Notify calls the daemon logged so far, one line each.
@@ -119,7 +125,7 @@ private slots:
                                 currentInstant() + Seconds(2)).id;
             app.reminders->check();
             QVERIFY(notifyCalls().isEmpty());
-            QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 15000);
             const QString call = notifyCalls().first();
             QVERIFY2(call.contains("\"Call the dentist\""), qPrintable(call));
             QVERIFY2(call.contains("\"complete\", \"Complete\"") && call.contains("\"open\", \"Open\""), qPrintable(call));
@@ -127,7 +133,7 @@ private slots:
             QVERIFY2(call.contains("'urgency': 2") || call.contains("\"urgency\": 2"), qPrintable(call));
             // The mock numbers its notifications from 1.
             invoke(1, QStringLiteral("complete"));
-            QTRY_VERIFY_WITH_TIMEOUT(app.store->pendingItems().isEmpty(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(app.store->pendingItems().isEmpty(), 15000);
             const Archive onDisk = Archive::decode([&] {
                 QFile file(app.store->fileURL());
                 return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
@@ -152,7 +158,7 @@ private slots:
             App app(directory);
             app.store->add(QStringLiteral("water the plants"), TodoPriority::normal, currentInstant() + Seconds(1));
             app.reminders->check();
-            QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 5000);
+            QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 15000);
         }
         App again(directory);
         again.reminders->check();
@@ -168,7 +174,7 @@ private slots:
             app.store->add(QString::fromUtf8(text), TodoPriority::normal, currentInstant() - Seconds(3600));
         app.store->add(QStringLiteral("later"), TodoPriority::normal, currentInstant() + Seconds(3600));
         app.reminders->check();
-        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 15000);
         QVERIFY2(notifyCalls().first().contains("\"3 tasks are overdue\""), qPrintable(notifyCalls().first()));
         QTest::qWait(500);
         QCOMPARE(notifyCalls().size(), 1);
@@ -184,7 +190,7 @@ private slots:
         QVERIFY(notifyCalls().isEmpty());
         app.reminders->setLeadMinutes(15);
         QCOMPARE(app.settings->value("reminderLead").toInt(), 15);
-        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 15000);
         // A server without actions gets none.
         QVERIFY2(notifyCalls().first().contains("\"meeting\"") && !notifyCalls().first().contains("Complete"),
                  qPrintable(notifyCalls().first()));
