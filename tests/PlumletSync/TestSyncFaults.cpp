@@ -53,37 +53,38 @@ private:
         reply->deleteLater();
     }
 
-    // What the server counted since the last change of modes.
-    QHash<QString, int> serverCounts()
+    // The scripted server's control answer at `path`, one "key value" pair a line.
+    QList<std::pair<QString, QString>> controlLines(const QString &path)
     {
         QNetworkAccessManager network;
-        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_url + QStringLiteral("control"))));
+        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_url + path)));
         QSignalSpy done(reply, &QNetworkReply::finished);
         done.wait(10000);
-        QHash<QString, int> counts;
+        QList<std::pair<QString, QString>> lines;
         for (const QByteArray &line : reply->readAll().split('\n')) {
             const QList<QByteArray> parts = line.split(' ');
             if (parts.size() == 2)
-                counts.insert(QString::fromLatin1(parts[0]), parts[1].toInt());
+                lines.append({QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1])});
         }
         reply->deleteLater();
+        return lines;
+    }
+
+    // What the server counted since the last change of modes.
+    QHash<QString, int> serverCounts()
+    {
+        QHash<QString, int> counts;
+        for (const auto &[name, value] : controlLines(QStringLiteral("control")))
+            counts.insert(name, value.toInt());
         return counts;
     }
 
     // What each write since the last change of modes did: outcome → the items' names.
     QMultiHash<QString, QString> serverPuts()
     {
-        QNetworkAccessManager network;
-        QNetworkReply *reply = network.get(QNetworkRequest(QUrl(m_url + QStringLiteral("control/puts"))));
-        QSignalSpy done(reply, &QNetworkReply::finished);
-        done.wait(10000);
         QMultiHash<QString, QString> puts;
-        for (const QByteArray &line : reply->readAll().split('\n')) {
-            const QList<QByteArray> parts = line.split(' ');
-            if (parts.size() == 2)
-                puts.insert(QString::fromLatin1(parts[0]), QString::fromLatin1(parts[1]));
-        }
-        reply->deleteLater();
+        for (const auto &[outcome, name] : controlLines(QStringLiteral("control/puts")))
+            puts.insert(outcome, name);
         return puts;
     }
 

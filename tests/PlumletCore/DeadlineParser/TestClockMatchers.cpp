@@ -1,10 +1,8 @@
 #include "DeadlineParser/ClockWords.h"
 #include "DeadlineParser/Folding.h"
 #include "DeadlineParser/Patterns.h"
+#include "RecogniserTexts.h"
 
-#include <QDir>
-#include <QFile>
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -83,15 +81,6 @@ QStringList westernPieces()
             QString(300, u'7')};
 }
 
-QString generated(QRandomGenerator &random, const QStringList &from)
-{
-    QString text;
-    const int count = 1 + int(random.bounded(8));
-    for (int piece = 0; piece < count; ++piece)
-        text += from[qsizetype(random.bounded(quint32(from.size())))];
-    return text;
-}
-
 } // namespace
 
 // The hand-written clock matchers against the patterns they stand in for, run by the
@@ -162,23 +151,13 @@ private slots:
 
     void answersAsTheEngineOnTheFuzzCorpus()
     {
-        const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/corpus/FuzzInfer"));
-        const QStringList names = corpus.entryList(QDir::Files);
-        QVERIFY(!names.isEmpty());
-        for (const QString &name : names) {
-            QFile file(corpus.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            const QByteArray bytes = file.readAll();
-            // The fuzz target reads its text after ten bytes of settings, as UTF-8 or UTF-16.
-            const QByteArray rest = bytes.mid(10);
-            QString utf16(rest.size() / 2, Qt::Uninitialized);
-            std::memcpy(utf16.data(), rest.constData(), size_t(rest.size() / 2 * 2));
-            for (const QString &text : {QString::fromUtf8(rest), utf16}) {
-                for (const QString &form : {text, fold(text)}) {
-                    for (const Rule *rule : {&easternClock(), &westernClock()}) {
-                        const QString difference = firstDifference(form, *rule);
-                        QVERIFY2(difference.isEmpty(), qPrintable(name + u": "_s + difference));
-                    }
+        const QList<std::pair<QString, QString>> corpus = fuzzCorpusTexts();
+        QVERIFY(!corpus.isEmpty());
+        for (const auto &[name, text] : corpus) {
+            for (const QString &form : {text, fold(text)}) {
+                for (const Rule *rule : {&easternClock(), &westernClock()}) {
+                    const QString difference = firstDifference(form, *rule);
+                    QVERIFY2(difference.isEmpty(), qPrintable(name + u": "_s + difference));
                 }
             }
         }
@@ -189,7 +168,7 @@ private slots:
         const QStringList from = pieces();
         QRandomGenerator random(20261216);
         for (int round = 0; round < 300000; ++round) {
-            const QString difference = firstDifference(generated(random, from));
+            const QString difference = firstDifference(generated(random, from, 8));
             if (!difference.isEmpty())
                 QFAIL(qPrintable(difference));
         }
@@ -200,7 +179,7 @@ private slots:
         const QStringList from = westernPieces();
         QRandomGenerator random(20261217);
         for (int round = 0; round < 100000; ++round) {
-            const QString difference = firstDifference(generated(random, from), westernClock());
+            const QString difference = firstDifference(generated(random, from, 8), westernClock());
             if (!difference.isEmpty())
                 QFAIL(qPrintable(difference));
         }

@@ -1,7 +1,6 @@
 #include "DeadlineParser/Folding.h"
+#include "RecogniserTexts.h"
 
-#include <QDir>
-#include <QFile>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -56,19 +55,10 @@ private slots:
 
     void foldsAsIcuOnTheFuzzCorpus()
     {
-        const QDir corpus(QStringLiteral(QT_TESTCASE_SOURCEDIR "/../../fuzz/corpus/FuzzInfer"));
-        const QStringList names = corpus.entryList(QDir::Files);
-        QVERIFY(!names.isEmpty());
-        for (const QString &name : names) {
-            QFile file(corpus.filePath(name));
-            QVERIFY(file.open(QIODevice::ReadOnly));
-            // The fuzz target reads its text after ten bytes of settings, as UTF-8 or UTF-16.
-            const QByteArray rest = file.readAll().mid(10);
-            QString utf16(rest.size() / 2, Qt::Uninitialized);
-            std::memcpy(utf16.data(), rest.constData(), size_t(rest.size() / 2 * 2));
-            for (const QString &text : {QString::fromUtf8(rest), utf16})
-                QVERIFY2(DeadlineParser::fold(text) == DeadlineParser::foldThroughIcu(text), qPrintable(name));
-        }
+        const QList<std::pair<QString, QString>> corpus = fuzzCorpusTexts();
+        QVERIFY(!corpus.isEmpty());
+        for (const auto &[name, text] : corpus)
+            QVERIFY2(DeadlineParser::fold(text) == DeadlineParser::foldThroughIcu(text), qPrintable(name));
     }
 };
 

@@ -3,8 +3,8 @@
 #include "DeadlineParser/Patterns.h"
 #include "DeadlineParser/RequiredLiterals.h"
 #include "InferTestSupport.h"
+#include "RecogniserTexts.h"
 
-#include <QRandomGenerator>
 #include <QTest>
 
 using namespace Qt::StringLiterals;
@@ -34,15 +34,6 @@ QStringList pieces()
                 u"设计组"_s, u"会議"_s, u"회의"_s, u"の"_s, u"が"_s, u"e\u0301"_s, u"가\u11A8"_s, u"😀"_s});
     all.removeAll(QString());
     return all;
-}
-
-QString generated(QRandomGenerator &random, const QStringList &from)
-{
-    QString text;
-    const int count = 1 + int(random.bounded(7));
-    for (int piece = 0; piece < count; ++piece)
-        text += from[qsizetype(random.bounded(quint32(from.size())))];
-    return text;
 }
 
 } // namespace
@@ -123,7 +114,7 @@ private slots:
                                 newYork.at(u"2025-03-08 10:00"_s)};
         QRandomGenerator random(20250611);
         for (int round = 0; round < 300000; ++round) {
-            const QString text = generated(random, from);
+            const QString text = generated(random, from, 7);
             const QString folded = fold(text);
             const Screen screen(folded);
             for (const Rule *rule : everyRule()) {
