@@ -8,10 +8,9 @@
 #include <map>
 #include <memory>
 
-// A data file of the given number of tasks in the directory, Latin, Chinese and Korean texts
-// in turn, a third without deadline, a quarter completed; written at once rather than one
-// change at a time.
-inline void writeSampleTasks(const QString &directory, int tasks)
+// That many tasks: Latin, Chinese and Korean texts in turn, a third without deadline, a
+// quarter completed.
+inline QList<TodoItem> sampleTasks(int tasks)
 {
     static const QString texts[] = {
         QStringLiteral("task number %1 with some words"),
@@ -19,7 +18,8 @@ inline void writeSampleTasks(const QString &directory, int tasks)
         QStringLiteral("%1번 할 일: 내일 오후 세 시 회의"),
     };
     const Instant now = currentInstant();
-    Archive archive;
+    QList<TodoItem> items;
+    items.reserve(tasks);
     for (int i = 0; i < tasks; ++i) {
         TodoItem item{QUuid::createUuid(), texts[i % 3].arg(i), i % 7 ? TodoPriority::normal : TodoPriority::high,
                       now - Seconds(60.0 * i), std::nullopt, std::nullopt};
@@ -27,8 +27,17 @@ inline void writeSampleTasks(const QString &directory, int tasks)
             item.dueAt = now + Seconds(3600.0 * i);
         if (i % 4 == 0)
             item.completedAt = now;
-        archive.items.append(item);
+        items.append(item);
     }
+    return items;
+}
+
+// A data file of the sample tasks in the directory, written at once rather than one change
+// at a time.
+inline void writeSampleTasks(const QString &directory, int tasks)
+{
+    Archive archive;
+    archive.items = sampleTasks(tasks);
     QFile file(QDir(directory).filePath(QStringLiteral("todos.json")));
     if (!file.open(QIODevice::WriteOnly) || file.write(archive.encode()) < 0)
         qFatal("cannot write the sample tasks");

@@ -40,9 +40,9 @@ inline constexpr Seconds onTimeWindow{60};
 // `pending` is the board; completed tasks have no reminders. A zero `lead` means none early.
 Outcome check(const QList<TodoItem> &pending, Instant now, Seconds lead, const QSet<QString> &shown);
 
-// The keys that still mean something for these tasks, completed ones included (a task
-// reopened later doesn't remind again of a deadline already shown); the rest of a record
-// can go: deleted tasks and old deadlines.
-QSet<QString> liveKeys(const QList<TodoItem> &tasks);
+// Of the `shown` keys, those that still mean something for these tasks, completed ones
+// included (a task reopened later doesn't remind again of a deadline already shown); the
+// rest can go: deleted tasks, old deadlines and anything unreadable.
+QSet<QString> stillLive(const QSet<QString> &shown, const QList<TodoItem> &tasks);
 
 } // namespace ReminderPlan

@@ -82,7 +82,7 @@ void Reminders::check()
     // Deleted or re-dated tasks drop out of the record; lists kept on screen after a failed
     // read may not be the whole truth, so nothing is dropped then.
     if (!m_store.loadIssue())
-        shown &= ReminderPlan::liveKeys(m_store.items());
+        shown = ReminderPlan::stillLive(shown, m_store.items());
     m_shown.replace(shown);
 
     if (!outcome.next) {

@@ -2,6 +2,7 @@
 #include "WindowItems.h"
 #include "window/AppDelegate.h"
 
+#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QQuickItem>
@@ -37,6 +38,16 @@ void waitForFrame(QQuickWindow &window)
     QObject::disconnect(connection);
 }
 
+// What the window does once after its first frame (menus, the tray, the first look for due
+// reminders) is start-up's, not a keystroke's; a user's first key comes later too.
+void settle()
+{
+    QElapsedTimer waited;
+    waited.start();
+    while (waited.elapsed() < 1000)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 50);
+}
+
 void send(QQuickWindow &window, int key, Qt::KeyboardModifiers modifiers, const QString &text)
 {
     QKeyEvent press(QEvent::KeyPress, key, modifiers, text);
@@ -55,6 +66,7 @@ void keystroke(benchmark::State &state)
     }
     QQuickWindow &window = *delegate.window();
     waitForFrame(window);
+    settle();
     QQuickItem *field = findItem(window.contentItem(), QStringLiteral("quickTaskText"));
     if (!field) {
         state.SkipWithError("no quick field");

@@ -1,5 +1,7 @@
 #include "reminders/ReminderPlan.h"
 
+#include "Uuid.h"
+
 #include <QTest>
 
 Q_DECLARE_METATYPE(std::optional<double>)
@@ -71,6 +73,7 @@ private slots:
     void shownOnceAndArmedAgainByANewDeadline()
     {
         TodoItem due = task("t", -1.0);
+        const QString shownKey = ReminderPlan::key(due, false);
         const ReminderPlan::Outcome first = ReminderPlan::check({due}, instantFromSeconds(now), Seconds(900), {});
         QCOMPARE(first.onTime.size(), 1);
         // Both of its reminders count as handled: the early one has nothing left to say.
@@ -82,7 +85,7 @@ private slots:
         due.dueAt = instantFromSeconds(now + 120);
         const ReminderPlan::Outcome moved = ReminderPlan::check({due}, instantFromSeconds(now), Seconds(0), first.handled);
         QCOMPARE(secondsSince1970(*moved.next), now + 120);
-        QVERIFY(!ReminderPlan::liveKeys({due}).contains(ReminderPlan::key(task("t", -1.0), false)));
+        QVERIFY(!ReminderPlan::stillLive(first.handled, {due}).contains(shownKey));
     }
 
     void completedTasksHaveNoReminders()
@@ -92,7 +95,26 @@ private slots:
         QVERIFY(outcome.onTime.isEmpty() && outcome.overdue.isEmpty() && !outcome.next);
         // Its record stays, so reopening it doesn't remind again of a deadline already shown.
         const TodoItem done = task("done", -1.0, true);
-        QVERIFY(ReminderPlan::liveKeys({done}).contains(ReminderPlan::key(done, false)));
+        QVERIFY(ReminderPlan::stillLive({ReminderPlan::key(done, false)}, {done}).contains(ReminderPlan::key(done, false)));
+    }
+
+    void onlyKeysOfTasksStillDueThenStayInTheRecord()
+    {
+        const TodoItem open = task("open", 600);
+        const TodoItem done = task("done", -60, true);
+        TodoItem moved = task("moved", -60);
+        const QString movedKey = ReminderPlan::key(moved, false);
+        moved.dueAt = instantFromSeconds(now + 60);
+        const TodoItem deleted = task("deleted", -60);
+        const QString id = QString::fromLatin1(Uuid::canonicalText(open.id));
+        const QSet<QString> shown{ReminderPlan::key(open, false), ReminderPlan::key(open, true),
+                                  ReminderPlan::key(done, false), movedKey, ReminderPlan::key(deleted, true),
+                                  id, id + QStringLiteral("@"), id + QStringLiteral("@x-early"),
+                                  QStringLiteral("@") + ReminderPlan::key(open, false), QStringLiteral("not a key")};
+        const QSet<QString> expected{ReminderPlan::key(open, false), ReminderPlan::key(open, true),
+                                     ReminderPlan::key(done, false)};
+        QCOMPARE(ReminderPlan::stillLive(shown, {open, done, moved, task("undated", std::nullopt)}), expected);
+        QVERIFY(ReminderPlan::stillLive({}, {open}).isEmpty());
     }
 
     void overdueOnesAreGatheredAndTheNextIsTheEarliest()
