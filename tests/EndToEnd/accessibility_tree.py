@@ -145,6 +145,13 @@ def main():
             press(named(tree(app), "Mark complete: Water the plants")[0][3])
             expect(wait_for("an empty state", lambda: named(tree(app), "All done") or None, 10),
                    "no empty state text")
+
+            # The history's filters and search, made when the history first shows, are read too.
+            subprocess.run(["xdotool", "key", "ctrl+2"], env=env, check=True)
+            history = wait_for("the history's search", lambda: (lambda found: found if named(found, "Search tasks")
+                                                                else None)(tree(app)), 10)
+            for text in ("All", "Done"):
+                expect(named(history, text), f"no history filter named {text!r}")
         finally:
             for process in (app_process, server, bus):
                 process.terminate()

@@ -1,4 +1,3 @@
-pragma ComponentBehavior: Bound
 import QtQuick
 import QtQuick.Layouts
 import Plumlet
@@ -44,16 +43,31 @@ ColumnLayout {
         view: lists.view
     }
 
-    FilterBar {
+    // The history's filters and search are made the first time the history shows, and then
+    // kept: the board starts without them.
+    Loader {
+        id: historyBars
         Layout.fillWidth: true
+        active: false
         visible: !lists.onBoard
-        view: lists.view
-    }
+        Binding on active {
+            when: !lists.onBoard
+            value: true
+            restoreMode: Binding.RestoreNone
+        }
+        sourceComponent: ColumnLayout {
+            spacing: 0
 
-    SearchField {
-        Layout.fillWidth: true
-        visible: !lists.onBoard
-        view: lists.view
+            FilterBar {
+                Layout.fillWidth: true
+                view: lists.view
+            }
+
+            SearchField {
+                Layout.fillWidth: true
+                view: lists.view
+            }
+        }
     }
 
     TaskList {
