@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QImageReader>
 
 namespace {
 
@@ -22,6 +23,20 @@ QString BrandImage::path()
 {
     static const QString found = findBrandImage();
     return found;
+}
+
+QString BrandImage::pathFor(const QSize &requested)
+{
+    static const QString small = QStringLiteral(":/brand/brand-80.png");
+    static const QSize smallSize = [] {
+        // Read as PNG by Qt's own reader, as the provider does: no format plugin is asked.
+        QImageReader reader(small, "png");
+        reader.setAutoDetectImageFormat(false);
+        return reader.size();
+    }();
+    const bool fits = requested.isValid() && !requested.isEmpty() && smallSize.isValid()
+        && requested.width() <= smallSize.width() && requested.height() <= smallSize.height();
+    return fits && path() == QStringLiteral(":/brand/brand.png") ? small : path();
 }
 
 QUrl BrandImage::source()

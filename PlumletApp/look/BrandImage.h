@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QObject>
+#include <QSize>
 #include <QString>
 #include <QUrl>
 #include <QtQml/qqmlregistration.h>
@@ -21,4 +22,7 @@ public:
     static QUrl source();
     // The picture's file (":/…" when built in), empty when there is none.
     static QString path();
+    // The file to read for a picture that fits `requested`: the built-in small copy when it
+    // is large enough (the brand bar's mark decodes a twelfth of the pixels), else `path()`.
+    static QString pathFor(const QSize &requested);
 };

@@ -10,7 +10,7 @@ QImage BrandImageProvider::requestImage(const QString &, QSize *size, const QSiz
 {
     // A named format the reader does not detect is read by Qt's own PNG reader, without
     // loading every image format plugin to ask whether one of them reads PNG.
-    QImageReader reader(BrandImage::path(), "png");
+    QImageReader reader(BrandImage::pathFor(requestedSize), "png");
     reader.setAutoDetectImageFormat(false);
     const QSize original = reader.size();
     if (original.isValid() && requestedSize.isValid() && !requestedSize.isEmpty())
