@@ -1,5 +1,6 @@
 #include "board/TaskListModel.h"
 
+#include <QHash>
 #include <QSet>
 #include <algorithm>
 
@@ -34,6 +35,24 @@ QList<bool> longestRisingRun(const QList<qsizetype> &positions)
     for (qsizetype i = tails.isEmpty() ? -1 : tails.last(); i >= 0; i = before[i])
         kept[i] = true;
     return kept;
+}
+
+// Beyond this many single steps (a run of rows leaving or arriving, a row moving) a new list
+// arrives as one reset: the view redoes its bookkeeping over every row at each step, so
+// another tab or a refresh changed in thousands of places would stall the window.
+constexpr qsizetype mostSteps = 32;
+
+// How many runs of `items` hold no row of `others`.
+qsizetype runsMissingFrom(const QList<TodoItem> &items, const QSet<QUuid> &others)
+{
+    qsizetype runs = 0;
+    bool inRun = false;
+    for (const TodoItem &item : items) {
+        const bool missing = !others.contains(item.id);
+        runs += missing && !inRun;
+        inRun = missing;
+    }
+    return runs;
 }
 
 qsizetype rowOf(const QList<TodoItem> &items, const QUuid &id)
@@ -74,10 +93,45 @@ QHash<int, QByteArray> TaskListModel::roleNames() const
 
 void TaskListModel::setItems(const QList<TodoItem> &items)
 {
+    if (stepsTo(items) > mostSteps) {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+        return;
+    }
     removeRowsMissingFrom(items);
     moveRowsIntoOrderOf(items);
     insertRowsNewIn(items);
     updateChangedRows(items);
+}
+
+qsizetype TaskListModel::stepsTo(const QList<TodoItem> &items) const
+{
+    const QSet<QUuid> now = idsOf(m_items);
+    const QSet<QUuid> next = idsOf(items);
+    qsizetype steps = runsMissingFrom(m_items, next) + runsMissingFrom(items, now);
+    if (steps > mostSteps)
+        return steps;
+    const QList<qsizetype> positions = rowsInOrderOf(items);
+    const QList<bool> kept = longestRisingRun(positions);
+    return steps + std::count(kept.cbegin(), kept.cend(), false);
+}
+
+QList<qsizetype> TaskListModel::rowsInOrderOf(const QList<TodoItem> &items) const
+{
+    // Every row's place looked up once: a change to a board of thousands of rows must not
+    // search the list once per row.
+    QHash<QUuid, qsizetype> rows;
+    rows.reserve(m_items.size());
+    for (qsizetype row = 0; row < m_items.size(); ++row)
+        rows.insert(m_items[row].id, row);
+    QList<qsizetype> positions;
+    for (const TodoItem &item : items) {
+        const auto row = rows.constFind(item.id);
+        if (row != rows.cend())
+            positions.append(*row);
+    }
+    return positions;
 }
 
 void TaskListModel::removeRowsMissingFrom(const QList<TodoItem> &items)
@@ -99,15 +153,11 @@ void TaskListModel::removeRowsMissingFrom(const QList<TodoItem> &items)
 
 void TaskListModel::moveRowsIntoOrderOf(const QList<TodoItem> &items)
 {
-    const QSet<QUuid> present = idsOf(m_items);
+    const QList<qsizetype> positions = rowsInOrderOf(items);
     QList<QUuid> wanted;
-    QList<qsizetype> positions;
-    for (const TodoItem &item : items) {
-        if (present.contains(item.id)) {
-            wanted.append(item.id);
-            positions.append(rowOf(m_items, item.id));
-        }
-    }
+    wanted.reserve(positions.size());
+    for (const qsizetype row : positions)
+        wanted.append(m_items[row].id);
     const QList<bool> kept = longestRisingRun(positions);
     // Each row that moves goes right after the row that precedes it in the new order;
     // rows placed that way stay together, so the whole list ends up in that order.

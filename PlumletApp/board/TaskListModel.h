@@ -8,7 +8,8 @@
 
 // The tasks the list shows now. A new list arrives as the differences from the old one:
 // rows that leave are removed, rows that arrive are inserted, a reordered row is moved and
-// a changed row is updated, so the view keeps its place and its rows.
+// a changed row is updated, so the view keeps its place and its rows. A list that differs
+// in many scattered places (another tab, a large refresh) arrives as one reset instead.
 class TaskListModel : public QAbstractListModel {
     Q_OBJECT
     QML_ELEMENT
@@ -31,6 +32,11 @@ public:
     void setItems(const QList<TodoItem> &items);
 
 private:
+    // The single steps that would take the rows to `items`, counted up to a little past the
+    // most that are applied one by one.
+    qsizetype stepsTo(const QList<TodoItem> &items) const;
+    // The current row of each task of `items` that has one, in the order of `items`.
+    QList<qsizetype> rowsInOrderOf(const QList<TodoItem> &items) const;
     void removeRowsMissingFrom(const QList<TodoItem> &items);
     void moveRowsIntoOrderOf(const QList<TodoItem> &items);
     void insertRowsNewIn(const QList<TodoItem> &items);

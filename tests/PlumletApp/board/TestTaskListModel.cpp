@@ -1,6 +1,7 @@
 #include "board/TaskListModel.h"
 
 #include <QAbstractItemModelTester>
+#include <algorithm>
 #include <QMetaProperty>
 #include <QSignalSpy>
 #include <QTest>
@@ -63,6 +64,8 @@ private slots:
         QTest::newRow("last rows leave") << "ABC" << "" << 0 << 0 << 1;
         QTest::newRow("leave, arrive and move at once") << "ABCDE" << "XEBDY" << 1 << 2 << 2;
         QTest::newRow("nothing changes") << "ABC" << "ABC" << 0 << 0 << 0;
+        QTest::newRow("a few places of a long list")
+            << "ABCDEFGHIJKLMNOPQRSTUVWXYZ" << "ZBCDFGHIJKLM1XNOPQRSTUVWYA" << 3 << 1 << 1;
     }
 
     void appliesTheDifferencesAndNeverResets()
@@ -87,6 +90,49 @@ private slots:
         QCOMPARE(removed.size(), removes);
         QCOMPARE(reset.size(), 0);
         QCOMPARE(changed.size(), 0);
+    }
+
+    // Another tab or a large refresh differs in many scattered places: applied as thousands
+    // of single steps it would stall the view, so it arrives as one reset.
+    void aListChangedInManyPlacesArrivesAsOneReset_data()
+    {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QString all;
+        QString everyOther;
+        QString interleaved;
+        for (int i = 0; i < 200; ++i) {
+            const QChar letter(0x4E00 + i);
+            all += letter;
+            if (i % 2 == 0)
+                everyOther += letter;
+            interleaved += letter;
+            if (i % 4 == 0)
+                interleaved += QChar(0x5E00 + i);
+        }
+        QString reversed = all;
+        std::reverse(reversed.begin(), reversed.end());
+        QTest::newRow("every other row leaves") << all << everyOther;
+        QTest::newRow("rows arrive between many") << all << interleaved;
+        QTest::newRow("the order turned round") << all << reversed;
+        QTest::newRow("and back") << everyOther << all;
+    }
+
+    void aListChangedInManyPlacesArrivesAsOneReset()
+    {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        TaskListModel model;
+        QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
+        model.setItems(tasks(before));
+        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+        model.setItems(tasks(after));
+        QCOMPARE(shown(model), after);
+        QCOMPARE(reset.size(), 1);
+        QCOMPARE(moved.size() + inserted.size() + removed.size(), 0);
     }
 
     void aMoveNamesTheRowAndWhereItGoes()
