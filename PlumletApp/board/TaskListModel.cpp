@@ -42,15 +42,16 @@ QList<bool> longestRisingRun(const QList<qsizetype> &positions)
 // another tab or a refresh changed in thousands of places would stall the window.
 constexpr qsizetype mostSteps = 32;
 
-// How many runs of `items` hold no row of `others`.
-qsizetype runsMissingFrom(const QList<TodoItem> &items, const QSet<QUuid> &others)
+// How many runs of `items` hold only tasks `missing` picks.
+template <typename Missing>
+qsizetype runsOf(const QList<TodoItem> &items, Missing missing)
 {
     qsizetype runs = 0;
     bool inRun = false;
     for (const TodoItem &item : items) {
-        const bool missing = !others.contains(item.id);
-        runs += missing && !inRun;
-        inRun = missing;
+        const bool out = missing(item.id);
+        runs += out && !inRun;
+        inRun = out;
     }
     return runs;
 }
@@ -93,50 +94,43 @@ QHash<int, QByteArray> TaskListModel::roleNames() const
 
 void TaskListModel::setItems(const QList<TodoItem> &items)
 {
-    if (stepsTo(items) > mostSteps) {
-        beginResetModel();
-        m_items = items;
-        endResetModel();
-        return;
-    }
-    removeRowsMissingFrom(items);
-    moveRowsIntoOrderOf(items);
-    insertRowsNewIn(items);
-    updateChangedRows(items);
-}
-
-qsizetype TaskListModel::stepsTo(const QList<TodoItem> &items) const
-{
-    const QSet<QUuid> now = idsOf(m_items);
-    const QSet<QUuid> next = idsOf(items);
-    qsizetype steps = runsMissingFrom(m_items, next) + runsMissingFrom(items, now);
-    if (steps > mostSteps)
-        return steps;
-    const QList<qsizetype> positions = rowsInOrderOf(items);
-    const QList<bool> kept = longestRisingRun(positions);
-    return steps + std::count(kept.cbegin(), kept.cend(), false);
-}
-
-QList<qsizetype> TaskListModel::rowsInOrderOf(const QList<TodoItem> &items) const
-{
     // Every row's place looked up once: a change to a board of thousands of rows must not
     // search the list once per row.
     QHash<QUuid, qsizetype> rows;
     rows.reserve(m_items.size());
     for (qsizetype row = 0; row < m_items.size(); ++row)
         rows.insert(m_items[row].id, row);
-    QList<qsizetype> positions;
-    for (const TodoItem &item : items) {
-        const auto row = rows.constFind(item.id);
-        if (row != rows.cend())
-            positions.append(*row);
+    const QSet<QUuid> staying = idsOf(items);
+    qsizetype steps = runsOf(m_items, [&](const QUuid &id) { return !staying.contains(id); })
+        + runsOf(items, [&](const QUuid &id) { return !rows.contains(id); });
+    QList<QUuid> wanted;        // the rows that stay, in the new order
+    QList<bool> kept;           // and whether each stays put
+    if (steps <= mostSteps) {
+        QList<qsizetype> positions;
+        for (const TodoItem &item : items) {
+            if (const auto row = rows.constFind(item.id); row != rows.cend()) {
+                wanted.append(item.id);
+                positions.append(*row);
+            }
+        }
+        // Rows leaving don't change the order of those that stay: which move is known now.
+        kept = longestRisingRun(positions);
+        steps += std::count(kept.cbegin(), kept.cend(), false);
     }
-    return positions;
+    if (steps > mostSteps) {
+        beginResetModel();
+        m_items = items;
+        endResetModel();
+        return;
+    }
+    removeRowsMissingFrom(staying);
+    moveRowsIntoOrder(wanted, kept);
+    insertRowsNewIn(items);
+    updateChangedRows(items);
 }
 
-void TaskListModel::removeRowsMissingFrom(const QList<TodoItem> &items)
+void TaskListModel::removeRowsMissingFrom(const QSet<QUuid> &staying)
 {
-    const QSet<QUuid> staying = idsOf(items);
     // From the end, a run of leaving rows at a time, so earlier row numbers stay valid.
     for (qsizetype last = m_items.size() - 1; last >= 0; --last) {
         if (staying.contains(m_items[last].id))
@@ -151,14 +145,8 @@ void TaskListModel::removeRowsMissingFrom(const QList<TodoItem> &items)
     }
 }
 
-void TaskListModel::moveRowsIntoOrderOf(const QList<TodoItem> &items)
+void TaskListModel::moveRowsIntoOrder(const QList<QUuid> &wanted, const QList<bool> &kept)
 {
-    const QList<qsizetype> positions = rowsInOrderOf(items);
-    QList<QUuid> wanted;
-    wanted.reserve(positions.size());
-    for (const qsizetype row : positions)
-        wanted.append(m_items[row].id);
-    const QList<bool> kept = longestRisingRun(positions);
     // Each row that moves goes right after the row that precedes it in the new order;
     // rows placed that way stay together, so the whole list ends up in that order.
     for (qsizetype i = 0; i < wanted.size(); ++i) {

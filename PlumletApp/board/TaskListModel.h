@@ -4,6 +4,8 @@
 
 #include <QAbstractListModel>
 #include <QList>
+#include <QSet>
+#include <QUuid>
 #include <QtQml/qqmlregistration.h>
 
 // The tasks the list shows now. A new list arrives as the differences from the old one:
@@ -32,13 +34,9 @@ public:
     void setItems(const QList<TodoItem> &items);
 
 private:
-    // The single steps that would take the rows to `items`, counted up to a little past the
-    // most that are applied one by one.
-    qsizetype stepsTo(const QList<TodoItem> &items) const;
-    // The current row of each task of `items` that has one, in the order of `items`.
-    QList<qsizetype> rowsInOrderOf(const QList<TodoItem> &items) const;
-    void removeRowsMissingFrom(const QList<TodoItem> &items);
-    void moveRowsIntoOrderOf(const QList<TodoItem> &items);
+    void removeRowsMissingFrom(const QSet<QUuid> &staying);
+    // `wanted` holds the staying rows in their new order; `kept` marks those that stay put.
+    void moveRowsIntoOrder(const QList<QUuid> &wanted, const QList<bool> &kept);
     void insertRowsNewIn(const QList<TodoItem> &items);
     void updateChangedRows(const QList<TodoItem> &items);
 

@@ -2,13 +2,16 @@
 
 #include <QDir>
 #include <QFile>
-#include <QImageReader>
 
 namespace {
 
+const QString builtIn = QStringLiteral(":/brand/brand.png");
+// A copy of the built-in picture scaled to this many pixels a side, for small marks.
+const QString builtInSmall = QStringLiteral(":/brand/brand-80.png");
+constexpr int smallSide = 80;
+
 QString findBrandImage()
 {
-    const QString builtIn = QStringLiteral(":/brand/brand.png");
     if (QFile::exists(builtIn))
         return builtIn;
     const QString local = QDir::current().filePath(QStringLiteral("design/brand/brand.png"));
@@ -27,16 +30,9 @@ QString BrandImage::path()
 
 QString BrandImage::pathFor(const QSize &requested)
 {
-    static const QString small = QStringLiteral(":/brand/brand-80.png");
-    static const QSize smallSize = [] {
-        // Read as PNG by Qt's own reader, as the provider does: no format plugin is asked.
-        QImageReader reader(small, "png");
-        reader.setAutoDetectImageFormat(false);
-        return reader.size();
-    }();
-    const bool fits = requested.isValid() && !requested.isEmpty() && smallSize.isValid()
-        && requested.width() <= smallSize.width() && requested.height() <= smallSize.height();
-    return fits && path() == QStringLiteral(":/brand/brand.png") ? small : path();
+    const bool fits = requested.isValid() && !requested.isEmpty() && requested.width() <= smallSide
+        && requested.height() <= smallSide;
+    return fits && path() == builtIn ? builtInSmall : path();
 }
 
 QUrl BrandImage::source()
