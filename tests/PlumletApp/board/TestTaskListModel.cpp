@@ -37,6 +37,27 @@ Task shownTask(const TaskListModel &model, int row)
     return model.index(row).data(TaskListModel::TaskRole).value<Task>();
 }
 
+// What the model tells its view when its list goes from `before` to `after`.
+struct Steps {
+    qsizetype moves = 0;
+    qsizetype inserts = 0;
+    qsizetype removes = 0;
+    qsizetype resets = 0;
+    qsizetype changes = 0;
+};
+
+Steps stepsFrom(TaskListModel &model, const QString &before, const QString &after)
+{
+    model.setItems(tasks(before));
+    QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
+    QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
+    QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
+    QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
+    QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
+    model.setItems(tasks(after));
+    return {moved.size(), inserted.size(), removed.size(), reset.size(), changed.size()};
+}
+
 } // namespace
 
 class TestTaskListModel : public QObject {
@@ -77,19 +98,13 @@ private slots:
         QFETCH(int, removes);
         TaskListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setItems(tasks(before));
-        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy changed(&model, &QAbstractItemModel::dataChanged);
-        model.setItems(tasks(after));
+        const Steps steps = stepsFrom(model, before, after);
         QCOMPARE(shown(model), after);
-        QCOMPARE(moved.size(), moves);
-        QCOMPARE(inserted.size(), inserts);
-        QCOMPARE(removed.size(), removes);
-        QCOMPARE(reset.size(), 0);
-        QCOMPARE(changed.size(), 0);
+        QCOMPARE(steps.moves, moves);
+        QCOMPARE(steps.inserts, inserts);
+        QCOMPARE(steps.removes, removes);
+        QCOMPARE(steps.resets, 0);
+        QCOMPARE(steps.changes, 0);
     }
 
     // Another tab or a large refresh differs in many scattered places: applied as thousands
@@ -124,15 +139,10 @@ private slots:
         QFETCH(QString, after);
         TaskListModel model;
         QAbstractItemModelTester tester(&model, QAbstractItemModelTester::FailureReportingMode::QtTest);
-        model.setItems(tasks(before));
-        QSignalSpy reset(&model, &QAbstractItemModel::modelReset);
-        QSignalSpy moved(&model, &QAbstractItemModel::rowsMoved);
-        QSignalSpy inserted(&model, &QAbstractItemModel::rowsInserted);
-        QSignalSpy removed(&model, &QAbstractItemModel::rowsRemoved);
-        model.setItems(tasks(after));
+        const Steps steps = stepsFrom(model, before, after);
         QCOMPARE(shown(model), after);
-        QCOMPARE(reset.size(), 1);
-        QCOMPARE(moved.size() + inserted.size() + removed.size(), 0);
+        QCOMPARE(steps.resets, 1);
+        QCOMPARE(steps.moves + steps.inserts + steps.removes, 0);
     }
 
     void aMoveNamesTheRowAndWhereItGoes()
