@@ -43,30 +43,19 @@ ColumnLayout {
         view: lists.view
     }
 
-    // The history's filters and search are made the first time the history shows, and then
-    // kept: the board starts without them.
+    // The history's filters and search are read from their file and made the first time the
+    // history shows, and then kept: the board starts without them.
     Loader {
         id: historyBars
         Layout.fillWidth: true
-        active: false
         visible: !lists.onBoard
-        Binding on active {
-            when: !lists.onBoard
-            value: true
-            restoreMode: Binding.RestoreNone
-        }
-        sourceComponent: ColumnLayout {
-            spacing: 0
+        readonly property bool wanted: !lists.onBoard
+        onWantedChanged: follow()
+        Component.onCompleted: follow()
 
-            FilterBar {
-                Layout.fillWidth: true
-                view: lists.view
-            }
-
-            SearchField {
-                Layout.fillWidth: true
-                view: lists.view
-            }
+        function follow() {
+            if (wanted && item === null)
+                setSource("HistoryBars.qml", { view: lists.view })
         }
     }
 
