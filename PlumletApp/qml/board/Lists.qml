@@ -9,6 +9,8 @@ ColumnLayout {
     required property NoteView view
     required property SyncController sync
     signal syncDialogRequested()
+    // Turns true once the window's first frame is on screen.
+    property bool extrasWanted: true
     readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
@@ -75,9 +77,14 @@ ColumnLayout {
         }
     }
 
-    UndoBanner {
+    // Hidden until a completion or deletion can be taken back: made just after the first
+    // frame, so that frame doesn't lay out its text, and in place before any offer.
+    Loader {
         Layout.fillWidth: true
+        active: lists.extrasWanted
         visible: lists.view.undoBanner.shown
-        offer: lists.view.undoBanner
+        sourceComponent: UndoBanner {
+            offer: lists.view.undoBanner
+        }
     }
 }
