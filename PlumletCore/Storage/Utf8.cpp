@@ -12,10 +12,14 @@ bool isValid(QByteArrayView bytes)
     const unsigned char *const end = p + bytes.size();
     constexpr std::uint64_t highBits = 0x8080808080808080u;
     while (p < end) {
-        // The data file is mostly ASCII: skip it sixteen bytes at a time, then straight to the
+        // The data file is mostly ASCII: skip it 32 bytes at a time, then straight to the
         // first byte that isn't.
-        while (end - p >= 16 && ((qFromLittleEndian<std::uint64_t>(p) | qFromLittleEndian<std::uint64_t>(p + 8)) & highBits) == 0)
-            p += 16;
+        while (end - p >= 32
+               && ((qFromLittleEndian<std::uint64_t>(p) | qFromLittleEndian<std::uint64_t>(p + 8)
+                    | qFromLittleEndian<std::uint64_t>(p + 16) | qFromLittleEndian<std::uint64_t>(p + 24))
+                   & highBits)
+                   == 0)
+            p += 32;
         if (end - p >= 8) {
             const std::uint64_t high = qFromLittleEndian<std::uint64_t>(p) & highBits;
             p += std::countr_zero(high) / 8;  // eight when there is none
