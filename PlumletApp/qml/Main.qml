@@ -102,6 +102,7 @@ Window {
         Lists {
             view: window.view
             sync: window.sync
+            extrasWanted: window.firstFrameShown
             onSyncDialogRequested: window.openSyncDialog()
         }
     }

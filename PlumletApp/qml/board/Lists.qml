@@ -9,6 +9,8 @@ ColumnLayout {
     required property NoteView view
     required property SyncController sync
     signal syncDialogRequested()
+    // Turns true once the window's first frame is on screen.
+    property bool extrasWanted: true
     readonly property bool onBoard: view.navigation.onBoard
 
     spacing: 0
@@ -43,30 +45,19 @@ ColumnLayout {
         view: lists.view
     }
 
-    // The history's filters and search are made the first time the history shows, and then
-    // kept: the board starts without them.
+    // The history's filters and search are read from their file and made the first time the
+    // history shows, and then kept: the board starts without them.
     Loader {
         id: historyBars
         Layout.fillWidth: true
-        active: false
         visible: !lists.onBoard
-        Binding on active {
-            when: !lists.onBoard
-            value: true
-            restoreMode: Binding.RestoreNone
-        }
-        sourceComponent: ColumnLayout {
-            spacing: 0
+        readonly property bool wanted: !lists.onBoard
+        onWantedChanged: follow()
+        Component.onCompleted: follow()
 
-            FilterBar {
-                Layout.fillWidth: true
-                view: lists.view
-            }
-
-            SearchField {
-                Layout.fillWidth: true
-                view: lists.view
-            }
+        function follow() {
+            if (wanted && item === null)
+                setSource("HistoryBars.qml", { view: lists.view })
         }
     }
 
@@ -86,9 +77,14 @@ ColumnLayout {
         }
     }
 
-    UndoBanner {
+    // Hidden until a completion or deletion can be taken back: made just after the first
+    // frame, so that frame doesn't lay out its text, and in place before any offer.
+    Loader {
         Layout.fillWidth: true
+        active: lists.extrasWanted
         visible: lists.view.undoBanner.shown
-        offer: lists.view.undoBanner
+        sourceComponent: UndoBanner {
+            offer: lists.view.undoBanner
+        }
     }
 }
