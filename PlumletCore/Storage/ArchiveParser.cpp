@@ -171,9 +171,10 @@ public:
         const bool fits = std::fabs(d) < 9.2e18 && d == std::trunc(d);
         return scalar({Scalar::Kind::number, d, fits ? std::optional<qint64>(qint64(d)) : std::nullopt});
     }
-    // Numbers arrive as their text and are converted here by std::from_chars, which rounds
-    // exactly: RapidJSON 1.1's own exact conversion passes zero to __builtin_clzll for a zero
-    // with an exponent, such as 0e54 (undefined behaviour, found by fuzzing).
+    // Numbers arrive as their text and are converted here, the plain forms by plainNumber,
+    // the rest by std::from_chars, both rounding exactly: RapidJSON 1.1's own exact
+    // conversion passes zero to __builtin_clzll for a zero with an exponent, such as 0e54
+    // (undefined behaviour, found by fuzzing).
     bool RawNumber(const char *chars, rapidjson::SizeType length, bool)
     {
         if (const std::optional<PlainNumber> plain = plainNumber({chars, length})) {
@@ -481,6 +482,7 @@ constexpr unsigned iterativeFlags = recursiveFlags | rapidjson::kParseIterativeF
 // Far deeper than a task list nests, far shallower than a thread's stack allows.
 constexpr int deepestRecursion = 256;
 
+// Whether the first byte after any white space is one of , : ] }, which start no value.
 bool opensWithPunctuation(const QByteArray &bytes)
 {
     const qsizetype first = std::find_if(bytes.cbegin(), bytes.cend(), [](char c) {
