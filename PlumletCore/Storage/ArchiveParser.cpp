@@ -2,15 +2,17 @@
 // document tree first: a big file is parsed in one pass with few allocations.
 #include "Storage/ArchiveParser.h"
 
-#include "Storage/RapidJson.h"
+#include "Storage/JsonInput.h"
 #include "Storage/StorageError.h"
 #include "Storage/LoneSurrogates.h"
 #include "Storage/Utf8.h"
 #include "Uuid.h"
 
 #include <algorithm>
+#include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 #include <string_view>
 
@@ -88,11 +90,68 @@ bool isTiny(std::string_view number)
     return place + exponent < 0;
 }
 
+// A number in the forms the file's instants take, a count of milliseconds with or without a
+// few decimals, as the integer its digits make without the point.
+struct PlainNumber {
+    bool negative = false;
+    std::uint64_t digits = 0;
+    int decimals = 0;  // digits after the point
+    bool point = false;
+};
+
+// Powers of ten up to the largest a double holds exactly.
+constexpr std::array<double, 23> exactPowersOfTen = [] {
+    std::array<double, 23> powers{};
+    double power = 1;
+    for (double &p : powers) {
+        p = power;
+        power *= 10;
+    }
+    return powers;
+}();
+
+// `number` (JSON's syntax) when std::from_chars can be spared: an integer that fits qint64,
+// or a decimal without exponent whose digits make an integer of at most 2^53, with at most
+// 22 decimals. Its value is then that integer over a power of ten, both exact, so the one
+// division rounds exactly as std::from_chars does.
+std::optional<PlainNumber> plainNumber(std::string_view number)
+{
+    PlainNumber plain;
+    const char *at = number.data();
+    const char *const end = at + number.size();
+    plain.negative = *at == '-';
+    at += plain.negative;
+    int count = 0;
+    for (; at != end && *at >= '0' && *at <= '9'; ++at, ++count)
+        plain.digits = plain.digits * 10 + static_cast<unsigned>(*at - '0');
+    if (at != end && *at == '.') {
+        plain.point = true;
+        const char *const first = ++at;
+        for (; at != end && *at >= '0' && *at <= '9'; ++at, ++count)
+            plain.digits = plain.digits * 10 + static_cast<unsigned>(*at - '0');
+        plain.decimals = static_cast<int>(at - first);
+    }
+    // Nineteen digits can't overflow the count; an exponent is left to std::from_chars.
+    if (at != end || count > 19)
+        return std::nullopt;
+    if (!plain.point)
+        return plain.digits <= std::uint64_t(std::numeric_limits<qint64>::max()) ? std::optional(plain) : std::nullopt;
+    if (plain.digits > (std::uint64_t(1) << 53) || plain.decimals >= int(exactPowersOfTen.size()))
+        return std::nullopt;
+    return plain;
+}
+
 class Handler {
 public:
-    explicit Handler(qsizetype expectedTasks) { m_parsed.archive.items.reserve(expectedTasks); }
+    // `deepest`: the most containers open at once before the handler stops the parse and
+    // sets `tooDeep`.
+    Handler(qsizetype expectedTasks, int deepest) : m_deepest(deepest)
+    {
+        m_parsed.archive.items.reserve(expectedTasks);
+    }
 
     std::optional<QString> failure;
+    bool tooDeep = false;
     ParsedArchive take() { return std::move(m_parsed); }
 
     // RapidJSON's events; returning false stops the parse.
@@ -112,11 +171,20 @@ public:
         const bool fits = std::fabs(d) < 9.2e18 && d == std::trunc(d);
         return scalar({Scalar::Kind::number, d, fits ? std::optional<qint64>(qint64(d)) : std::nullopt});
     }
-    // Numbers arrive as their text and are converted here by std::from_chars, which rounds
-    // exactly: RapidJSON 1.1's own exact conversion passes zero to __builtin_clzll for a zero
-    // with an exponent, such as 0e54 (undefined behaviour, found by fuzzing).
+    // Numbers arrive as their text and are converted here, the plain forms by plainNumber,
+    // the rest by std::from_chars, both rounding exactly: RapidJSON 1.1's own exact
+    // conversion passes zero to __builtin_clzll for a zero with an exponent, such as 0e54
+    // (undefined behaviour, found by fuzzing).
     bool RawNumber(const char *chars, rapidjson::SizeType length, bool)
     {
+        if (const std::optional<PlainNumber> plain = plainNumber({chars, length})) {
+            if (!plain->point) {
+                const auto whole = static_cast<qint64>(plain->digits);
+                return Int64(plain->negative ? -whole : whole);
+            }
+            const double magnitude = static_cast<double>(plain->digits) / exactPowersOfTen[plain->decimals];
+            return Double(plain->negative ? -magnitude : magnitude);
+        }
         const char *end = chars + length;
         if (std::none_of(chars, end, [](char c) { return c == '.' || c == 'e' || c == 'E'; })) {
             int64_t whole = 0;
@@ -170,6 +238,8 @@ private:
     unsigned m_archiveKeys = 0;  // keys seen in the archive object
     unsigned m_taskKeys = 0;     // keys seen in the current task
     int m_skipDepth = 0;         // levels inside a value nobody reads
+    int m_depth = 0;             // containers open
+    int m_deepest;
     TodoItem m_task;
 };
 
@@ -231,6 +301,10 @@ bool Handler::scalar(const Scalar &value)
 
 bool Handler::container(bool array)
 {
+    if (++m_depth > m_deepest) {
+        tooDeep = true;
+        return false;
+    }
     if (m_skipDepth > 0) {
         ++m_skipDepth;
         return true;
@@ -378,6 +452,7 @@ bool Handler::finishArchive()
 
 bool Handler::EndObject(rapidjson::SizeType)
 {
+    --m_depth;
     if (m_skipDepth > 0) {
         --m_skipDepth;
         return true;
@@ -387,6 +462,7 @@ bool Handler::EndObject(rapidjson::SizeType)
 
 bool Handler::EndArray(rapidjson::SizeType)
 {
+    --m_depth;
     if (m_skipDepth > 0) {
         --m_skipDepth;
         return true;
@@ -397,6 +473,50 @@ bool Handler::EndArray(rapidjson::SizeType)
 
 // A task takes some 200 bytes in the file; reserving by that spares the list its regrowth.
 constexpr qsizetype bytesPerTask = 200;
+
+// Numbers come as text to RawNumber, which reads every instant back exactly as it was
+// written; strings are unescaped in place.
+constexpr unsigned recursiveFlags = rapidjson::kParseInsituFlag | rapidjson::kParseNumbersAsStringsFlag;
+constexpr unsigned iterativeFlags = recursiveFlags | rapidjson::kParseIterativeFlag;
+
+// Far deeper than a task list nests, far shallower than a thread's stack allows.
+constexpr int deepestRecursion = 256;
+
+// Whether the first byte after any white space is one of , : ] }, which start no value.
+bool opensWithPunctuation(const QByteArray &bytes)
+{
+    const qsizetype first = std::find_if(bytes.cbegin(), bytes.cend(), [](char c) {
+        return c != ' ' && c != '\n' && c != '\r' && c != '\t';
+    }) - bytes.cbegin();
+    return first < bytes.size() && QByteArrayView(",:]}").contains(bytes[first]);
+}
+
+// The archive in `bytes`, or no value when it nests more than `deepest` containers deep.
+template <unsigned flags>
+std::optional<ParsedArchive> parseWith(const QByteArray &bytes, int deepest)
+{
+    // RapidJSON refuses a lone high surrogate and turns a lone low one into bytes that read as
+    // three U+FFFD: both become one U+FFFD instead, as one would in the app's own texts.
+    QByteArray json = LoneSurrogates::replaceEscapes(bytes);
+    // The parse writes every string back unescaped where it stood, so it gets a copy of its
+    // own: the one the rewrite made, or else one made here.
+    char *const text = json.data();
+
+    Handler handler(json.size() / bytesPerTask, deepest);
+    rapidjson::Reader reader;
+    JsonInput input(text, text + json.size());
+    reader.Parse<flags>(input, handler);
+    if (handler.tooDeep)
+        return std::nullopt;
+    if (handler.failure)
+        throw StorageError::read(*handler.failure);
+    if (reader.HasParseError()) {
+        throw StorageError::read(QStringLiteral("not valid JSON at byte %1: %2")
+                                     .arg(reader.GetErrorOffset())
+                                     .arg(QLatin1String(rapidjson::GetParseError_En(reader.GetParseErrorCode()))));
+    }
+    return handler.take();
+}
 
 } // namespace
 
@@ -410,23 +530,14 @@ ParsedArchive parseArchive(const QByteArray &bytes)
     if (const qsizetype nul = bytes.indexOf('\0'); nul >= 0)
         throw StorageError::read(QStringLiteral("not valid JSON at byte %1: a NUL byte").arg(nul));
 
-    // RapidJSON refuses a lone high surrogate and turns a lone low one into bytes that read as
-    // three U+FFFD: both become one U+FFFD instead, as one would in the app's own texts.
-    const QByteArray json = LoneSurrogates::replaceEscapes(bytes);
-
-    Handler handler(json.size() / bytesPerTask);
-    rapidjson::Reader reader;
-    rapidjson::StringStream stream(json.constData());
-    // Iterative parsing keeps the stack flat however deeply a hostile file nests; numbers
-    // come as text to RawNumber, which reads every instant back exactly as it was written.
-    constexpr unsigned flags = rapidjson::kParseIterativeFlag | rapidjson::kParseNumbersAsStringsFlag;
-    reader.Parse<flags>(stream, handler);
-    if (handler.failure)
-        throw StorageError::read(*handler.failure);
-    if (reader.HasParseError()) {
-        throw StorageError::read(QStringLiteral("not valid JSON at byte %1: %2")
-                                     .arg(reader.GetErrorOffset())
-                                     .arg(QLatin1String(rapidjson::GetParseError_En(reader.GetParseErrorCode()))));
+    // The recursive parser is the faster, with a stack that grows with the nesting: a file
+    // nested deeper than the app's own ever are is read again by the iterative one, whose
+    // stack stays flat however deeply a hostile file nests. Both give the same tasks and
+    // errors, but for a file opening with punctuation that can't start a value: the iterative
+    // parser, which has always read the file, calls it empty.
+    if (!opensWithPunctuation(bytes)) {
+        if (std::optional<ParsedArchive> parsed = parseWith<recursiveFlags>(bytes, deepestRecursion))
+            return std::move(*parsed);
     }
-    return handler.take();
+    return *parseWith<iterativeFlags>(bytes, std::numeric_limits<int>::max());
 }

@@ -1,7 +1,8 @@
 #include "Storage/Utf8.h"
 
+#include <QtEndian>
+#include <bit>
 #include <cstdint>
-#include <cstring>
 
 namespace Utf8 {
 
@@ -9,15 +10,21 @@ bool isValid(QByteArrayView bytes)
 {
     const auto *p = reinterpret_cast<const unsigned char *>(bytes.data());
     const unsigned char *const end = p + bytes.size();
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
     while (p < end) {
-        // The data file is mostly ASCII: skip it eight bytes at a time.
+        // The data file is mostly ASCII: skip it 32 bytes at a time, then straight to the
+        // first byte that isn't.
+        while (end - p >= 32
+               && ((qFromLittleEndian<std::uint64_t>(p) | qFromLittleEndian<std::uint64_t>(p + 8)
+                    | qFromLittleEndian<std::uint64_t>(p + 16) | qFromLittleEndian<std::uint64_t>(p + 24))
+                   & highBits)
+                   == 0)
+            p += 32;
         if (end - p >= 8) {
-            std::uint64_t chunk;
-            std::memcpy(&chunk, p, sizeof chunk);
-            if ((chunk & 0x8080808080808080ull) == 0) {
-                p += 8;
+            const std::uint64_t high = qFromLittleEndian<std::uint64_t>(p) & highBits;
+            p += std::countr_zero(high) / 8;  // eight when there is none
+            if (high == 0)
                 continue;
-            }
         }
         const unsigned char lead = *p;
         if (lead < 0x80) {
