@@ -15,7 +15,8 @@ U_NAMESPACE_END
 
 // The language's formatting for the views, in types QML can pass (instants as seconds since
 // 1970): dates, deadline labels, percentages and "%@" texts, and the language choice itself.
-// Texts come from qsTr(); these follow the language through the engine's re-wording.
+// Texts come from qsTr(). The engine's re-wording refreshes only bindings that translate, so a
+// binding calling these reads `current` as well, and is worded again when the language changes.
 class Wording : public QObject {
     Q_OBJECT
     QML_ELEMENT

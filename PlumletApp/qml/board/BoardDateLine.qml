@@ -34,7 +34,8 @@ Grid {
 
         ReadText {
             anchors.verticalCenter: parent.verticalCenter
-            text: Wording.date(line.createdAt, false)
+            // Read the language, so the binding follows its change: it follows only what it reads.
+            text: Wording.current ? Wording.date(line.createdAt, false) : ""
             color: NoteColor.secondary
             font.pixelSize: 11
         }

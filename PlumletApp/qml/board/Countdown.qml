@@ -29,7 +29,8 @@ Row {
     ReadText {
         anchors.verticalCenter: parent.verticalCenter
         // A hidden countdown (a row without deadline) lays out no text.
-        text: countdown.visible ? Wording.deadline(countdown.dueAt, countdown.now) : ""
+        // Read the language, so the binding follows its change: it follows only what it reads.
+        text: countdown.visible && Wording.current ? Wording.deadline(countdown.dueAt, countdown.now) : ""
         color: countdown.tint
         font.pixelSize: 11
     }

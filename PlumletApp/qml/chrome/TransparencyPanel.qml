@@ -29,7 +29,8 @@ ColumnLayout {
 
         ReadText {
             Layout.alignment: Qt.AlignTop
-            text: Wording.percent(panel.shown)
+            // Read the language, so the binding follows its change: it follows only what it reads.
+            text: Wording.current ? Wording.percent(panel.shown) : ""
             color: NoteColor.secondary
             font.pixelSize: 13
         }
@@ -46,7 +47,7 @@ ColumnLayout {
         value: panel.shown
         enabled: !panel.reduced
         Accessible.name: qsTr("背景透明度")
-        Accessible.description: Wording.percent(panel.shown)
+        Accessible.description: Wording.current ? Wording.percent(panel.shown) : ""
         onMoved: panel.view.windowState.backgroundTransparency = Math.round(value * 20) / 20
 
         background: Rectangle {

@@ -206,11 +206,12 @@ FocusScope {
                     DateRow {
                         objectName: "created"
                         label: qsTr("创建时间")
-                        value: view.editor.showsDates ? Wording.date(view.editor.created, true) : ""
+                        // Read the language, so the binding follows its change: it follows only what it reads.
+                        value: view.editor.showsDates && Wording.current ? Wording.date(view.editor.created, true) : ""
                     }
                     DateRow {
                         label: qsTr("完成时间")
-                        value: view.editor.isCompleted ? Wording.date(view.editor.completed, true)
+                        value: view.editor.isCompleted && Wording.current ? Wording.date(view.editor.completed, true)
                                                        : qsTr("未完成")
                     }
                 }

@@ -3,8 +3,11 @@
 #include "Language/Localization.h"
 
 #include <QEvent>
+#include <QQuickItem>
 #include <QRegularExpression>
 #include <QTest>
+#include <algorithm>
+#include <chrono>
 
 namespace {
 
@@ -13,6 +16,17 @@ const QString placeholderKey = QStringLiteral("记下一件事…");
 QString placeholder(const WindowFixture &app)
 {
     return app.find(QStringLiteral("quickTaskText"))->property("placeholderText").toString();
+}
+
+// Every text the window shows, in the visual tree, where rows and loaded items live.
+QStringList shownTexts(const QQuickItem *item)
+{
+    QStringList texts;
+    if (item->inherits("QQuickText"))
+        texts << item->property("text").toString();
+    for (const QQuickItem *child : item->childItems())
+        texts << shownTexts(child);
+    return texts;
 }
 
 void announceLocaleChange()
@@ -46,6 +60,33 @@ private slots:
                  Localization::text(pinKey, LanguageChoice::fr));
         app.lang.setSelectionRawValue(QStringLiteral("zh-Hans"));
         QCOMPARE(placeholder(app), placeholderKey);
+    }
+
+    // Dates and countdowns are worded by the language too, not by the translator alone.
+    void choosingALanguageRewordsTheDatesShown()
+    {
+        WindowFixture app;
+        QVERIFY(app.ready());
+        const Instant due = std::chrono::system_clock::now() + std::chrono::hours(24 * 5 + 6);
+        const TodoItem task = app.store.add(QStringLiteral("call the bank"), TodoPriority::normal, due);
+        const auto shows = [&app](const QString &text) { return shownTexts(app.window->contentItem()).contains(text); };
+        QTRY_VERIFY(shows(app.lang.date(task.createdAt, false)));
+        for (const QString &language : {QStringLiteral("en"), QStringLiteral("ko")}) {
+            app.lang.setSelectionRawValue(language);
+            const QString created = app.lang.date(task.createdAt, false);
+            const QString left = app.lang.deadline(due, std::chrono::system_clock::now());
+            QVERIFY2(shows(created), qPrintable(created));
+            QVERIFY2(shows(left), qPrintable(left));
+        }
+        // The history words its dates inside translated labels.
+        app.view.history();
+        const auto showsPart = [&app](const QString &part) {
+            const QStringList texts = shownTexts(app.window->contentItem());
+            return std::any_of(texts.cbegin(), texts.cend(), [&part](const QString &text) { return text.contains(part); });
+        };
+        QTRY_VERIFY(showsPart(app.lang.date(due, true)));
+        app.lang.setSelectionRawValue(QStringLiteral("fr"));
+        QVERIFY2(showsPart(app.lang.date(due, true)), qPrintable(app.lang.date(due, true)));
     }
 
     void followingTheSystemRewordsWhenItsLanguageChanges()
