@@ -108,7 +108,8 @@ Popup {
             objectName: "syncDialogStatus"
             Layout.fillWidth: true
             visible: text !== ""
-            text: dialog.sync.status
+            // Read the language, so the binding follows its change: it follows only what it reads.
+            text: Wording.current ? dialog.sync.status : ""
             color: dialog.sync.failed ? NoteColor.coral : NoteColor.secondary
             font.pixelSize: 12
             wrapMode: Text.Wrap

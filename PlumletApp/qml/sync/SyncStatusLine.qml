@@ -11,7 +11,8 @@ Text {
 
     objectName: "syncStatusLine"
     visible: text !== ""
-    text: sync.status
+    // Read the language, so the binding follows its change: it follows only what it reads.
+    text: Wording.current ? sync.status : ""
     leftPadding: 21
     rightPadding: 21
     bottomPadding: 4

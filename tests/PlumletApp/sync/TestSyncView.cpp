@@ -124,6 +124,11 @@ private slots:
         app.press(Qt::Key_Escape);
         QTRY_VERIFY(app.find("syncStatusLine")->isVisible());
         QCOMPARE(app.find("syncStatusLine")->property("text").toString(), app.sync.status());
+        // The line is worded again when the language changes.
+        app.lang.setSelectionRawValue(QStringLiteral("fr"));
+        QVERIFY(!app.sync.status().startsWith(QStringLiteral("Last synced")));
+        QCOMPARE(app.find("syncStatusLine")->property("text").toString(), app.sync.status());
+        app.lang.setSelectionRawValue(QStringLiteral("en"));
         // The line opens the dialog too.
         app.click(app.find("syncStatusLine"));
         QTRY_VERIFY(app.find("syncDialog")->isVisible());
