@@ -1,5 +1,4 @@
-#include "Storage/Archive.h"
-#include "Storage/StorageError.h"
+#include "ArchiveTestSupport.h"
 
 #include <QTest>
 
@@ -7,7 +6,6 @@ Q_DECLARE_METATYPE(StorageError::Case)
 
 namespace {
 
-const QUuid idA = QUuid::fromString(u"AAAAAAAA-0000-4000-8000-000000000001");
 const QUuid idB = QUuid::fromString(u"BBBBBBBB-0000-4000-8000-000000000002");
 const QUuid idC = QUuid::fromString(u"CCCCCCCC-0000-4000-8000-000000000003");
 
@@ -22,25 +20,10 @@ QByteArray taskJson(const char *id, const char *extra = "")
     return QByteArray(R"({"id":")") + id + R"(","text":"t","priority":"normal","createdAt":1000)" + extra + "}";
 }
 
-QByteArray fileJson(const QByteArray &items, const QByteArray &rest = "")
-{
-    return R"({"version":1,"items":[)" + items + "]" + rest + "}";
-}
-
 // A file with one task whose text is `text`, put in unescaped.
 QByteArray withText(const QByteArray &text)
 {
     return fileJson(R"({"id":"AAAAAAAA-0000-4000-8000-000000000001","priority":"low","createdAt":1,"text":")" + text + "\"}");
-}
-
-StorageError decodeFailure(const QByteArray &bytes)
-{
-    try {
-        Archive::decode(bytes);
-    } catch (const StorageError &error) {
-        return error;
-    }
-    return StorageError::write(QStringLiteral("decoding succeeded"));
 }
 
 QList<QUuid> ids(const QList<TodoItem> &tasks)

@@ -1,8 +1,7 @@
 // Reading the data file where the reader takes short cuts: strings unescaped in place and
 // scanned several bytes at a time, plain numbers read without std::from_chars, and files
 // nested deeper than the app writes them.
-#include "Storage/Archive.h"
-#include "Storage/StorageError.h"
+#include "ArchiveTestSupport.h"
 
 #include <QTest>
 #include <charconv>
@@ -10,23 +9,12 @@
 
 namespace {
 
-const QUuid idA = QUuid::fromString(u"AAAAAAAA-0000-4000-8000-000000000001");
-
 // A file with one task; `text` and `createdAt` are put in as written, `rest` after the items.
 QByteArray fileWith(const QByteArray &text, const QByteArray &createdAt = "1000", const QByteArray &rest = "")
 {
-    return R"({"version":1,"items":[{"id":"AAAAAAAA-0000-4000-8000-000000000001","priority":"low","createdAt":)"
-        + createdAt + ",\"text\":\"" + text + "\"}]" + rest + "}";
-}
-
-QString readFailure(const QByteArray &bytes)
-{
-    try {
-        Archive::decode(bytes);
-    } catch (const StorageError &error) {
-        return error.payload();
-    }
-    return QStringLiteral("decoding succeeded");
+    return fileJson(R"({"id":"AAAAAAAA-0000-4000-8000-000000000001","priority":"low","createdAt":)" + createdAt
+                        + ",\"text\":\"" + text + "\"}",
+                    rest);
 }
 
 quint64 bitsOf(double value)
@@ -106,7 +94,7 @@ private slots:
         for (int before = 0; before <= 18; ++before) {
             const QByteArray bytes = fileWith(QByteArray(before, 'a') + control + "z");
             const qsizetype at = bytes.indexOf(control);
-            QCOMPARE(readFailure(bytes),
+            QCOMPARE(decodeFailure(bytes).payload(),
                      QStringLiteral("not valid JSON at byte %1: Invalid escape character in string.").arg(at));
         }
     }
@@ -116,7 +104,7 @@ private slots:
     {
         for (int length = 0; length <= 18; ++length) {
             const QByteArray bytes = "{\"version\":1,\"items\":[],\"x\":\"" + QByteArray(length, 'q');
-            QCOMPARE(readFailure(bytes),
+            QCOMPARE(decodeFailure(bytes).payload(),
                      QStringLiteral("not valid JSON at byte %1: Missing a closing quotation mark in string.")
                          .arg(bytes.size()));
         }
@@ -178,10 +166,10 @@ private slots:
 
         const QByteArray broken = fileWith("t", "1000", ",\"x\":" + nested(depth, "1,"));
         const qsizetype at = broken.indexOf("1,]") + 2;
-        QCOMPARE(readFailure(broken), QStringLiteral("not valid JSON at byte %1: Invalid value.").arg(at));
+        QCOMPARE(decodeFailure(broken).payload(), QStringLiteral("not valid JSON at byte %1: Invalid value.").arg(at));
 
         const QByteArray unclosed = fileWith("t", "1000", ",\"x\":" + QByteArray(depth, '[') + "1");
-        QCOMPARE(readFailure(unclosed),
+        QCOMPARE(decodeFailure(unclosed).payload(),
                  QStringLiteral("not valid JSON at byte %1: Missing a comma or ']' after an array element.")
                      .arg(unclosed.size() - 1));
     }
@@ -205,7 +193,7 @@ private slots:
     {
         QFETCH(QByteArray, bytes);
         QFETCH(QString, reason);
-        QCOMPARE(readFailure(bytes), reason);
+        QCOMPARE(decodeFailure(bytes).payload(), reason);
     }
 };
 
