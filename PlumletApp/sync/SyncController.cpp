@@ -1,6 +1,7 @@
 #include "sync/SyncController.h"
 
 #include "Credentials.h"
+#include "Language/NoteLanguage.h"
 #include "Storage/DataFile.h"
 #include "SyncError.h"
 #include "SyncLog.h"
@@ -24,11 +25,13 @@ struct SyncController::Outcome {
     QString error;
 };
 
-SyncController::SyncController(TodoStore &store, QObject *parent)
+SyncController::SyncController(TodoStore &store, NoteLanguage &language, QObject *parent)
     : QObject(parent),
       m_store(store),
       m_directory(QFileInfo(store.fileURL()).absolutePath())
 {
+    // The status is worded anew in the new language.
+    connect(&language, &NoteLanguage::changed, this, &SyncController::statusChanged);
     m_afterChange.setSingleShot(true);
     m_afterChange.setInterval(afterChangeMs);
     connect(&m_afterChange, &QTimer::timeout, this, &SyncController::syncNow);

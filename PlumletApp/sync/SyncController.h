@@ -11,6 +11,7 @@ struct SyncOptions;
 #include <QtQml/qqmlregistration.h>
 
 class QThread;
+class NoteLanguage;
 class TodoStore;
 
 // The app's side of sync: the account the dialog shows and sets, and the quiet status line
@@ -35,7 +36,7 @@ public:
     static constexpr int afterChangeMs = 4000;
     static constexpr int periodMs = 5 * 60 * 1000;
 
-    explicit SyncController(TodoStore &store, QObject *parent = nullptr);
+    SyncController(TodoStore &store, NoteLanguage &language, QObject *parent = nullptr);
     ~SyncController() override;
 
     bool configured() const { return m_account.isSetUp(); }

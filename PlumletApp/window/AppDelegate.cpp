@@ -72,7 +72,7 @@ bool AppDelegate::launch()
     m_store = std::make_unique<TodoStore>();
     m_language = std::make_unique<NoteLanguage>(*m_settings, preferredLanguages);
     m_view = std::make_unique<NoteView>(*m_store, *m_state, *m_language);
-    m_sync = std::make_unique<SyncController>(*m_store);
+    m_sync = std::make_unique<SyncController>(*m_store, *m_language);
     connect(this, &AppDelegate::newNoteRequested, m_view.get(), &NoteView::newNote);
     connect(this, &AppDelegate::homeRequested, m_view.get(), &NoteView::home);
     connect(this, &AppDelegate::historyRequested, m_view.get(), &NoteView::history);

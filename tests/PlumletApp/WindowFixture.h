@@ -15,7 +15,7 @@
 // and focused, so key presses go where a user's would.
 struct WindowFixture : BoardFixture {
     explicit WindowFixture(const QString &language = QStringLiteral("zh-Hans"), const DataFolderSetup &setup = {})
-        : BoardFixture(language, setup), menu(lang), sync(store)
+        : BoardFixture(language, setup), menu(lang), sync(store, lang)
     {
         QObject::connect(&menu, &AppMenu::newNoteRequested, &view, &NoteView::newNote);
         QObject::connect(&menu, &AppMenu::homeRequested, &view, &NoteView::home);

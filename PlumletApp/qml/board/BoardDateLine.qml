@@ -34,7 +34,7 @@ Grid {
 
         ReadText {
             anchors.verticalCenter: parent.verticalCenter
-            // Read the language, so the binding follows its change: it follows only what it reads.
+            // Reads the language to follow its change (see Wording).
             text: Wording.current ? Wording.date(line.createdAt, false) : ""
             color: NoteColor.secondary
             font.pixelSize: 11

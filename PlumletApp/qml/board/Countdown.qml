@@ -29,7 +29,7 @@ Row {
     ReadText {
         anchors.verticalCenter: parent.verticalCenter
         // A hidden countdown (a row without deadline) lays out no text.
-        // Read the language, so the binding follows its change: it follows only what it reads.
+        // Reads the language to follow its change (see Wording).
         text: countdown.visible && Wording.current ? Wording.deadline(countdown.dueAt, countdown.now) : ""
         color: countdown.tint
         font.pixelSize: 11

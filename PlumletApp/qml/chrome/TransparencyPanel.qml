@@ -29,7 +29,7 @@ ColumnLayout {
 
         ReadText {
             Layout.alignment: Qt.AlignTop
-            // Read the language, so the binding follows its change: it follows only what it reads.
+            // Reads the language to follow its change (see Wording).
             text: Wording.current ? Wording.percent(panel.shown) : ""
             color: NoteColor.secondary
             font.pixelSize: 13

@@ -206,7 +206,7 @@ FocusScope {
                     DateRow {
                         objectName: "created"
                         label: qsTr("创建时间")
-                        // Read the language, so the binding follows its change: it follows only what it reads.
+                        // Reads the language to follow its change (see Wording).
                         value: view.editor.showsDates && Wording.current ? Wording.date(view.editor.created, true) : ""
                     }
                     DateRow {

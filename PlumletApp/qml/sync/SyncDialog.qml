@@ -108,8 +108,7 @@ Popup {
             objectName: "syncDialogStatus"
             Layout.fillWidth: true
             visible: text !== ""
-            // Read the language, so the binding follows its change: it follows only what it reads.
-            text: Wording.current ? dialog.sync.status : ""
+            text: dialog.sync.status
             color: dialog.sync.failed ? NoteColor.coral : NoteColor.secondary
             font.pixelSize: 12
             wrapMode: Text.Wrap

@@ -11,8 +11,7 @@ Text {
 
     objectName: "syncStatusLine"
     visible: text !== ""
-    // Read the language, so the binding follows its change: it follows only what it reads.
-    text: Wording.current ? sync.status : ""
+    text: sync.status
     leftPadding: 21
     rightPadding: 21
     bottomPadding: 4

@@ -51,7 +51,7 @@ struct Window {
         new NoteTranslator(*language, &engine);
         view = std::make_unique<NoteView>(*store, *windowState, *language);
         menu = std::make_unique<AppMenu>(*language);
-        sync = std::make_unique<SyncController>(*store);
+        sync = std::make_unique<SyncController>(*store, *language);
         window.reset(MainWindow::load(engine, *view, *menu, *sync));
     }
 
