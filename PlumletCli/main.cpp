@@ -2,6 +2,7 @@
 #include "Command.h"
 #include "CommandSupport.h"
 #include "Commands.h"
+#include "TaskFormat.h"
 
 #include <QCoreApplication>
 #include <QStringList>
@@ -79,6 +80,17 @@ bool takeLanguageOption(QStringList &arguments, std::optional<LanguageChoice> &c
     return chosen.has_value();
 }
 
+// Output that never arrived (a full disk, a closed file) fails the run whatever the command
+// did, so that a script never takes an empty listing for a written one.
+int finished(int status, QTextStream &out, QTextStream &err)
+{
+    out.flush();
+    if (out.status() == QTextStream::Ok || status != ExitStatus::success)
+        return status;
+    err << TaskFormat::errorLine(QStringLiteral("the standard output can't be written")) << Qt::endl;
+    return ExitStatus::failure;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -100,15 +112,15 @@ int main(int argc, char *argv[])
     const QString name = arguments.takeFirst();
     if (name == QLatin1String("help") || name == QLatin1String("--help") || name == QLatin1String("-h")) {
         out << usage() << "\n";
-        return ExitStatus::success;
+        return finished(ExitStatus::success, out, err);
     }
     if (name == QLatin1String("--version") || name == QLatin1String("-V")) {
         out << "tuvelle-cli " << TUVELLE_VERSION << "\n";
-        return ExitStatus::success;
+        return finished(ExitStatus::success, out, err);
     }
     for (const Command &command : commands) {
         if (name == QLatin1String(command.name) && command.run)
-            return command.run(arguments, out, err);
+            return finished(command.run(arguments, out, err), out, err);
     }
     const QString what = name.startsWith(u'-') ? QStringLiteral("option") : QStringLiteral("command");
     return reportUsageError(QStringLiteral("unknown %1 '%2'").arg(what, name), usage(), err);

@@ -449,6 +449,35 @@ private slots:
         QVERIFY(!QFileInfo::exists(directory));
     }
 
+    // A listing redirected to a full disk must not pass for one that was written.
+    void outputThatCantBeWrittenFails_data()
+    {
+        QTest::addColumn<QStringList>("arguments");
+        QTest::newRow("list") << QStringList{"list", "--all"};
+        QTest::newRow("list json") << QStringList{"list", "--json"};
+        QTest::newRow("backups json") << QStringList{"backups", "--json"};
+        QTest::newRow("parse") << QStringList{"parse", "tomorrow 9am"};
+        QTest::newRow("help") << QStringList{"--help"};
+    }
+
+    void outputThatCantBeWrittenFails()
+    {
+        QFETCH(QStringList, arguments);
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full here");
+        const QString directory = freshDirectory();
+        writeFixture(directory, fixture);
+        QProcess process;
+        process.setProcessEnvironment(environment(directory));
+        process.setStandardOutputFile(QStringLiteral("/dev/full"));
+        process.start(QStringLiteral(TUVELLE_CLI), arguments);
+        QVERIFY(process.waitForFinished(30000));
+        QCOMPARE(process.exitCode(), 1);
+        QCOMPARE(QString::fromUtf8(process.readAllStandardError()),
+                 QStringLiteral("tuvelle-cli: the standard output can't be written\n"));
+        QCOMPARE(bytesOf(directory + "/todos.json"), fixture);
+    }
+
     void concurrentAddsLoseNothing()
     {
         const QString directory = freshDirectory();
