@@ -125,8 +125,12 @@ Item {
         cacheBuffer: 0
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        // The Delete key takes the current row; undo brings it back.
-        Keys.onDeletePressed: if (currentItem) list.view.remove(currentItem.task.id)
+        // The Delete key takes the current row; undo brings it back. A held key's repeats
+        // are passed over: each would take another row, and undo brings back only the last.
+        Keys.onDeletePressed: (event) => {
+            if (currentItem && !event.isAutoRepeat)
+                list.view.remove(currentItem.task.id)
+        }
         highlightFollowsCurrentItem: false
         Accessible.role: Accessible.List
         Accessible.name: qsTr(list.view.navigation.titleKey)

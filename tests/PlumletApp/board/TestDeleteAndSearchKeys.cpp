@@ -59,6 +59,29 @@ private slots:
         QVERIFY(!w.view.undoBanner()->shown());
     }
 
+    // A Delete key held down repeats; only the first press deletes, or rows would go one
+    // after another while undo could bring back only the last of them.
+    void heldDeleteKeyTakesOneRow()
+    {
+        WindowFixture w;
+        QVERIFY(w.ready());
+        for (const char *text : {"a", "b", "c", "d"})
+            w.store.add(QString::fromLatin1(text), TodoPriority::normal, std::nullopt);
+        QQuickItem *list = w.find(QStringLiteral("taskList"));
+        QVERIFY(list);
+        QTRY_COMPARE(list->property("count").toInt(), 4);
+        list->forceActiveFocus();
+        list->setProperty("currentIndex", 0);
+        QTest::simulateEvent(w.window.get(), true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+        for (int repeat = 0; repeat < 3; ++repeat)
+            QTest::simulateEvent(w.window.get(), true, Qt::Key_Delete, Qt::NoModifier, QString(), true);
+        QTest::simulateEvent(w.window.get(), false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+        QCoreApplication::processEvents();
+        QCOMPARE(rows(w), 3);
+        w.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(rows(w), 4);
+    }
+
     void editorShortcutDeletes()
     {
         WindowFixture w;
