@@ -60,6 +60,32 @@ private slots:
         QCOMPARE(fileBytes(f), before);
     }
 
+    // Deleted tasks live nowhere but in the banner: an undo that fails keeps them on offer
+    // past the delay, so it can be tried again once the file is mended.
+    void aFailedUndoKeepsTheDeletedTasksOnOffer()
+    {
+        BoardFixture f;
+        add(f, "a");
+        const QString b = add(f, "b");
+        const QByteArray before = fileBytes(f);
+        UndoBannerModel &banner = *f.view.undoBanner();
+        banner.setDelay(std::chrono::milliseconds(100));
+        f.view.remove(b);
+        const QByteArray afterDeletion = fileBytes(f);
+        f.spoilDataFile();
+        banner.undo();
+        QVERIFY(!f.view.errorAlert()->text().isEmpty());
+        QTest::qWait(300);
+        QVERIFY(banner.shown());
+        QCOMPARE(banner.count(), 1);
+        QFile file(f.store.fileURL());
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(afterDeletion) == afterDeletion.size());
+        file.close();
+        banner.undo();
+        QVERIFY(!banner.shown());
+        QCOMPARE(fileBytes(f), before);
+    }
+
     void theLatestOfferWins()
     {
         BoardFixture f;
