@@ -125,18 +125,38 @@ Item {
         cacheBuffer: 0
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        // The Delete key takes the current row; undo brings it back. A held key's repeats
-        // are passed over: each would take another row, and undo brings back only the last.
+        // The Delete key takes the current row; undo brings it back. A held key deletes once,
+        // or row after row would go while undo could bring back only the last. X11 often
+        // reports a held key's repeats as a release and a press of their own, delivered
+        // together: a release counts only once no press has followed it for a moment.
+        property bool deleteHeld: false
+        Timer {
+            id: deleteLetGo
+            interval: 150
+            onTriggered: rows.deleteHeld = false
+        }
         Keys.onDeletePressed: (event) => {
-            if (currentItem && !event.isAutoRepeat)
+            const repeated = event.isAutoRepeat || rows.deleteHeld
+            rows.deleteHeld = true
+            deleteLetGo.stop()
+            if (currentItem && !repeated)
                 list.view.remove(currentItem.task.id)
+        }
+        Keys.onReleased: (event) => {
+            if (event.key === Qt.Key_Delete && !event.isAutoRepeat)
+                deleteLetGo.restart()
         }
         highlightFollowsCurrentItem: false
         Accessible.role: Accessible.List
         Accessible.name: qsTr(list.view.navigation.titleKey)
 
-        // Entering the list starts at its first row, whatever rows arrived above it meanwhile.
-        onActiveFocusChanged: if (activeFocus && count > 0) currentIndex = 0
+        // Entering the list starts at its first row, whatever rows arrived above it meanwhile;
+        // a Delete key let go while the keys were elsewhere is held no longer.
+        onActiveFocusChanged: {
+            deleteHeld = false
+            if (activeFocus && count > 0)
+                currentIndex = 0
+        }
 
         Keys.onPressed: (event) => {
             // Rows refiltered after the list took the keys leave no current row: start at the first.

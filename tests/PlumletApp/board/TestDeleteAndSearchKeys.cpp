@@ -59,10 +59,19 @@ private slots:
         QVERIFY(!w.view.undoBanner()->shown());
     }
 
-    // A Delete key held down repeats; only the first press deletes, or rows would go one
-    // after another while undo could bring back only the last of them.
+    // A Delete key held down repeats; only its first press deletes, or rows would go one
+    // after another while undo could bring back only the last of them. Repeats come marked
+    // as such, or (X11) as a release and a press delivered together.
+    void heldDeleteKeyTakesOneRow_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked repeats") << true;
+        QTest::newRow("release and press pairs") << false;
+    }
+
     void heldDeleteKeyTakesOneRow()
     {
+        QFETCH(bool, marked);
         WindowFixture w;
         QVERIFY(w.ready());
         for (const char *text : {"a", "b", "c", "d"})
@@ -72,14 +81,21 @@ private slots:
         QTRY_COMPARE(list->property("count").toInt(), 4);
         list->forceActiveFocus();
         list->setProperty("currentIndex", 0);
-        QTest::simulateEvent(w.window.get(), true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
-        for (int repeat = 0; repeat < 3; ++repeat)
-            QTest::simulateEvent(w.window.get(), true, Qt::Key_Delete, Qt::NoModifier, QString(), true);
-        QTest::simulateEvent(w.window.get(), false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
-        QCoreApplication::processEvents();
+        QWindow *window = w.window.get();
+        QTest::simulateEvent(window, true, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            if (!marked)
+                QTest::simulateEvent(window, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
+            QTest::simulateEvent(window, true, Qt::Key_Delete, Qt::NoModifier, QString(), marked);
+        }
+        QTest::simulateEvent(window, false, Qt::Key_Delete, Qt::NoModifier, QString(), false);
         QCOMPARE(rows(w), 3);
+        // Let go for good, the next press deletes again.
+        QTest::qWait(400);
+        w.press(Qt::Key_Delete);
+        QCOMPARE(rows(w), 2);
         w.press(Qt::Key_Z, Qt::ControlModifier);
-        QCOMPARE(rows(w), 4);
+        QCOMPARE(rows(w), 3);
     }
 
     void editorShortcutDeletes()
