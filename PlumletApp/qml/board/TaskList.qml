@@ -125,35 +125,40 @@ Item {
         cacheBuffer: 0
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        // The Delete key takes the current row; undo brings it back. A held key deletes once,
-        // or row after row would go while undo could bring back only the last. X11 often
-        // reports a held key's repeats as a release and a press of their own, delivered
-        // together: a release counts only once no press has followed it for a moment.
-        property bool deleteHeld: false
+        // A held key acts once: Delete would take row after row while undo brings back only
+        // the last, Space would complete one row after another. X11 often reports a held key's
+        // repeats as a release and a press of their own, delivered together: a release counts
+        // only once no press has followed it for a moment.
+        property int heldKey: 0
         Timer {
-            id: deleteLetGo
+            id: letGo
             interval: 150
-            onTriggered: rows.deleteHeld = false
+            onTriggered: rows.heldKey = 0
         }
-        Keys.onDeletePressed: (event) => {
-            const repeated = event.isAutoRepeat || rows.deleteHeld
-            rows.deleteHeld = true
-            deleteLetGo.stop()
-            if (currentItem && !repeated)
-                list.view.remove(currentItem.task.id)
+        // Whether this press repeats a held key; from here on its key counts as held.
+        function repeats(event) {
+            const again = event.isAutoRepeat || heldKey === event.key
+            heldKey = event.key
+            letGo.stop()
+            return again
         }
         Keys.onReleased: (event) => {
-            if (event.key === Qt.Key_Delete && !event.isAutoRepeat)
-                deleteLetGo.restart()
+            if (event.key === heldKey && !event.isAutoRepeat)
+                letGo.restart()
+        }
+        // The Delete key takes the current row; undo brings it back.
+        Keys.onDeletePressed: (event) => {
+            if (!repeats(event) && currentItem)
+                list.view.remove(currentItem.task.id)
         }
         highlightFollowsCurrentItem: false
         Accessible.role: Accessible.List
         Accessible.name: qsTr(list.view.navigation.titleKey)
 
         // Entering the list starts at its first row, whatever rows arrived above it meanwhile;
-        // a Delete key let go while the keys were elsewhere is held no longer.
+        // a key let go while the keys were elsewhere is held no longer.
         onActiveFocusChanged: {
-            deleteHeld = false
+            heldKey = 0
             if (activeFocus && count > 0)
                 currentIndex = 0
         }
@@ -168,7 +173,7 @@ Item {
             if (event.modifiers & Qt.AltModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
                 list.moveCurrent(event.key === Qt.Key_Up)
                 event.accepted = true
-            } else if (event.key === Qt.Key_Space && !event.isAutoRepeat) {
+            } else if (event.key === Qt.Key_Space && !rows.repeats(event)) {
                 // A completed row leaves the board: the row now in its place becomes current.
                 const index = rows.currentIndex
                 list.view.toggle(entry.task.id)

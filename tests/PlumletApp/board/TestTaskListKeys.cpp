@@ -147,6 +147,38 @@ private slots:
         QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("Water the plants"));
     }
 
+    // A held Space completes one row, not each row that comes up under it, whether its
+    // repeats come marked or (X11) as a release and a press delivered together.
+    void heldSpaceCompletesOneRow_data()
+    {
+        QTest::addColumn<bool>("marked");
+        QTest::newRow("marked repeats") << true;
+        QTest::newRow("release and press pairs") << false;
+    }
+
+    void heldSpaceCompletesOneRow()
+    {
+        QFETCH(bool, marked);
+        WindowFixture app(QStringLiteral("en"));
+        for (const char *text : {"one", "two", "three"})
+            app.store.add(QString::fromLatin1(text), TodoPriority::normal, std::nullopt);
+        QVERIFY(app.ready());
+        app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+        QCOMPARE(currentRow(app), 0);
+        QWindow *window = app.window.get();
+        QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            if (!marked)
+                QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+            QTest::simulateEvent(window, true, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), marked);
+        }
+        QTest::simulateEvent(window, false, Qt::Key_Space, Qt::NoModifier, QStringLiteral(" "), false);
+        QCOMPARE(app.store.pendingItems().size(), 2);
+        QTest::qWait(400);
+        app.press(Qt::Key_Space);
+        QCOMPARE(app.store.pendingItems().size(), 1);
+    }
+
     void menuKeyOpensTheCurrentRowsMenu_data()
     {
         QTest::addColumn<bool>("history");
