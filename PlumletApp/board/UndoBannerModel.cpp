@@ -75,22 +75,21 @@ void UndoBannerModel::withdraw()
 
 void UndoBannerModel::undo()
 {
-    bool undone = false;
     if (!m_removed.isEmpty()) {
         const QList<RemovedTask> removed = m_removed;
-        undone = m_alert.attempt([&] { m_store.putBack(removed); });
-    } else if (m_taskId) {
-        const QUuid id = *m_taskId;
-        undone = m_alert.attempt([&] { m_store.setCompleted(id, false); });
-    } else {
+        // Deleted tasks are kept nowhere else: after a failure the offer stays, past the
+        // delay, until it is tried again or a newer one replaces it.
+        if (m_alert.attempt([&] { m_store.putBack(removed); }))
+            withdraw();
+        else
+            m_timer.stop();
         return;
     }
-    // After a failure the offer stays until it is tried again or a newer one replaces it:
-    // deleted tasks are kept nowhere else, and the delay must not run out under the alert.
-    if (undone)
+    if (!m_taskId)
+        return;
+    const QUuid id = *m_taskId;
+    if (m_alert.attempt([&] { m_store.setCompleted(id, false); }))
         withdraw();
-    else
-        m_timer.stop();
 }
 
 void UndoBannerModel::setTaskId(std::optional<QUuid> id)
