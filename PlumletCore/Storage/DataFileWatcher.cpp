@@ -41,27 +41,28 @@ void DataFileWatcher::arm()
 {
     const QString target = DataFile::resolvedPath(m_dataFilePath);
     QStringList wanted;
+    const auto want = [&wanted](const QString &folder) {
+        if (!folder.isEmpty() && !wanted.contains(folder))
+            wanted.append(folder);
+    };
     for (const QString &folder : {QFileInfo(target).absolutePath(), QFileInfo(m_dataFilePath).absolutePath()}) {
         const QString existing = existingFolder(folder);
-        if (!existing.isEmpty() && !wanted.contains(existing))
-            wanted.append(existing);
+        want(existing);
+        // And the folder above, where the folder itself moved away or replaced shows: its
+        // own watch follows it wherever it goes.
+        if (existing == folder)
+            want(QFileInfo(folder).absolutePath());
     }
-    // The file is watched anew each time: after a rename the name belongs to another file.
+    // The file and its folders are watched anew each time: after a rename a name belongs to
+    // another file, or to another folder than the one a watch still follows.
     if (!m_watcher.files().isEmpty())
         m_watcher.removePaths(m_watcher.files());
+    if (!m_watcher.directories().isEmpty())
+        m_watcher.removePaths(m_watcher.directories());
     if (QFileInfo(target).isFile())
         m_watcher.addPath(target);
-    QStringList stale;
-    for (const QString &folder : m_watcher.directories()) {
-        if (!wanted.contains(folder))
-            stale.append(folder);
-    }
-    if (!stale.isEmpty())
-        m_watcher.removePaths(stale);
-    for (const QString &folder : std::as_const(wanted)) {
-        if (!m_watcher.directories().contains(folder))
-            m_watcher.addPath(folder);
-    }
+    if (!wanted.isEmpty())
+        m_watcher.addPaths(wanted);
 }
 
 void DataFileWatcher::noticed()

@@ -74,6 +74,34 @@ private slots:
         QSignalSpy spy(&watcher, &DataFileWatcher::changed);
         QCOMPARE(signalsAfter(spy, [&] { writer.add(QStringLiteral("second"), TodoPriority::normal, std::nullopt); }), 1);
     }
+
+    // The data folder moved away and another put in its place, as a folder or as a link to
+    // one (data moved to a synced folder): changes there are seen, not those of the old one.
+    void followsAFolderPutInPlaceOfTheWatchedOne_data()
+    {
+        QTest::addColumn<bool>("link");
+        QTest::newRow("folder") << false;
+        QTest::newRow("link to a folder") << true;
+    }
+
+    void followsAFolderPutInPlaceOfTheWatchedOne()
+    {
+        QFETCH(bool, link);
+        const QString root = m_directories.fresh();
+        const QString data = root + "/data";
+        TodoStore first(data, tickingClock());
+        first.add(QStringLiteral("first"), TodoPriority::normal, std::nullopt);
+        DataFileWatcher watcher(first.fileURL());
+        QSignalSpy spy(&watcher, &DataFileWatcher::changed);
+        QVERIFY(QDir().rename(data, root + "/old"));
+        const QString other = link ? root + "/elsewhere" : data;
+        TodoStore second(other, tickingClock());
+        second.add(QStringLiteral("second"), TodoPriority::normal, std::nullopt);
+        if (link)
+            QVERIFY(QFile::link(other, data));
+        QTest::qWait(300);
+        QCOMPARE(signalsAfter(spy, [&] { second.add(QStringLiteral("third"), TodoPriority::normal, std::nullopt); }), 1);
+    }
 };
 
 QTEST_GUILESS_MAIN(TestDataFileWatcher)
