@@ -22,6 +22,9 @@ int runBackups(const QStringList &arguments, QTextStream &out, QTextStream &err)
         if (!parser.positionalArguments().isEmpty())
             throw UsageError{QStringLiteral("backups: unexpected argument '%1'").arg(parser.positionalArguments().first())};
         const TodoStore store;
+        // Without a folder to name there are no copies to list, only the reason why.
+        if (store.fileURL().isEmpty())
+            requireLoaded(store);
         const QStringList names = Backups::list(store.fileURL());
         if (parser.isSet(json)) {
             out << QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(names)).toJson(QJsonDocument::Compact))

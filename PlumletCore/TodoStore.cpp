@@ -165,6 +165,9 @@ void TodoStore::putBack(const QList<RemovedTask> &removed)
 
 QString TodoStore::restoreBackup(const QString &name)
 {
+    // Without a folder to name there is neither a copy to read nor a file to replace.
+    if (m_fileURL.isEmpty())
+        throw *m_loadIssue;
     Archive restored;
     try {
         restored = Archive::decode(Backups::read(m_fileURL, name));

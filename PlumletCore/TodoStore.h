@@ -65,8 +65,9 @@ public:
     // in the file again is left as it is there.
     void putBack(const QList<RemovedTask> &removed);
     // Makes the backup called `name` the file's content, as one change under the lock, even
-    // over a file that can't be read. The file as it stood is kept as a backup first, so
-    // restoring is itself recoverable; gives that backup's name (empty with no file).
+    // over a file that can't be read (not when its folder can't be named: that throws
+    // `loadIssue`). The file as it stood is kept as a backup first, so restoring is itself
+    // recoverable; gives that backup's name (empty with no file).
     QString restoreBackup(const QString &name);
 
     // Reads the file again after another process may have changed it. Bytes that are what

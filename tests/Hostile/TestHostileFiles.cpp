@@ -352,6 +352,35 @@ private slots:
         QCOMPARE(treeOf(root.path()), QStringList());
     }
 
+    // The commands that work without reading the data file, backups and restore, refuse such
+    // a folder too: they never fall back on the working directory's "backups", nor spin
+    // making a folder without a name.
+    void backupsWithADataDirectoryNotUtf8()
+    {
+        QTemporaryDir root;
+        QVERIFY(QDir(root.path()).mkpath(QStringLiteral("backups")));
+        QFile copy(root.filePath(QStringLiteral("backups/todos-2026-12-01-000000.json")));
+        QVERIFY(copy.open(QIODevice::WriteOnly));
+        copy.write(R"({"version":1,"items":[]})");
+        copy.close();
+        const QStringList before = treeOf(root.path());
+        const QString working = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(root.path()));
+        qputenv("PLUMLET_DATA_DIR", QFile::encodeName(root.path()) + "/tasks-\xff\xfe");
+        QList<CliRun> runs;
+        for (const QStringList &command : {QStringList{QStringLiteral("backups")},
+                                           {QStringLiteral("restore"), QStringLiteral("todos-2026-12-01-000000.json")}})
+            runs.append(runCli(command));
+        QVERIFY(QDir::setCurrent(working));
+        for (const CliRun &run : std::as_const(runs)) {
+            QVERIFY(run.finished);
+            QCOMPARE(run.exitCode, 1);
+            QVERIFY2(run.err.contains("PLUMLET_DATA_DIR"), run.err.constData());
+            QCOMPARE(run.out, QByteArray());
+        }
+        QCOMPARE(treeOf(root.path()), before);
+    }
+
     void dataDirectory_data()
     {
         QTest::addColumn<QString>("kind");
