@@ -484,7 +484,7 @@ private slots:
         const QString loop = QStringLiteral(
             "for i in $(seq 100); do \"$0\" add \"$1 $i\" >/dev/null || exit 1; done");
         QList<QProcess *> writers;
-        for (const QString name : {QStringLiteral("left"), QStringLiteral("right")}) {
+        for (const QString &name : {QStringLiteral("left"), QStringLiteral("right")}) {
             auto *writer = new QProcess(this);
             writer->setProcessEnvironment(environment(directory));
             writer->start(QStringLiteral("sh"), {"-c", loop, QStringLiteral(TUVELLE_CLI), name});
