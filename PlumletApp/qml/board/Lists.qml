@@ -66,14 +66,17 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         view: lists.view
+        // The board's keys go to the quick field, the history's to its search.
+        onEmptiedWithKeys: lists.onBoard ? lists.view.home() : lists.view.find()
     }
 
-    // The history has no field to type in: its list takes the keys.
+    // The history has no field to type in: its list takes the keys, once the view has given
+    // it the history's rows (this handler hears the change before the view does).
     Connections {
         target: lists.view.navigation
         function onTabChanged() {
             if (!lists.onBoard)
-                taskList.takeFocus()
+                Qt.callLater(taskList.takeFocus)
         }
     }
 
