@@ -255,6 +255,37 @@ private slots:
         app.press(Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
     }
+
+    void closingTheAboutBoxGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("a click outside") << false;
+    }
+
+    // Chosen from the menu with the pointer, the About box gives the keyboard back to the
+    // board when it closes, whichever way it is closed.
+    void closingTheAboutBoxGivesTheKeysBack()
+    {
+        QFETCH(bool, byEscape);
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.click(app.find(QStringLiteral("menuTitle-tuvelle")));
+        const QString about = "menuItem-" + QString::number(int(MenuCommand::about));
+        QTRY_VERIFY(app.find(about) && app.find(about)->isVisible());
+        app.click(app.find(about));
+        QTRY_VERIFY(app.find("aboutVersion") && app.find("aboutVersion")->isVisible());
+        QTRY_VERIFY(!app.find(about)->isVisible());
+        if (byEscape)
+            app.press(Qt::Key_Escape);
+        else
+            QTest::mouseClick(app.window.get(), Qt::LeftButton, {}, QPoint(5, app.window->height() - 5));
+        QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+    }
 };
 
 QTEST_MAIN(TestAppMenuBar)
