@@ -2,7 +2,10 @@
 
 #include "Uuid.h"
 
+#include <QColor>
 #include <QQuickItem>
+#include <QScopeGuard>
+#include <cmath>
 
 // The keys of deleting and searching, in the real window: Ctrl+F and Escape in the history's
 // search, Delete on the list's current row, Ctrl+Z to take it back, Ctrl+Shift+Delete in
@@ -12,6 +15,47 @@ class TestDeleteAndSearchKeys : public QObject {
 
 private:
     static int rows(WindowFixture &w) { return w.view.tasks()->rowCount(); }
+
+    // Relative luminance and contrast ratio as accessibility guidelines define them.
+    static double luminance(const QColor &color)
+    {
+        const auto channel = [](double value) {
+            return value <= 0.03928 ? value / 12.92 : std::pow((value + 0.055) / 1.055, 2.4);
+        };
+        return 0.2126 * channel(color.redF()) + 0.7152 * channel(color.greenF()) + 0.0722 * channel(color.blueF());
+    }
+
+    static double contrast(const QColor &one, const QColor &other)
+    {
+        const double lighter = std::max(luminance(one), luminance(other));
+        const double darker = std::min(luminance(one), luminance(other));
+        return (lighter + 0.05) / (darker + 0.05);
+    }
+
+    // What a text is drawn on: the background of the nearest control around it, itself
+    // included, that paints one.
+    static QColor backdrop(QQuickItem *text)
+    {
+        for (QQuickItem *item = text; item; item = item->parentItem()) {
+            const auto *background = qvariant_cast<QQuickItem *>(item->property("background"));
+            const QColor color = background && background->isVisible() ? background->property("color").value<QColor>() : QColor();
+            if (color.isValid() && color.alphaF() > 0.5)
+                return color;
+        }
+        return {};
+    }
+
+    static QList<QQuickItem *> shownTexts(QQuickItem *item)
+    {
+        QList<QQuickItem *> texts;
+        if (!item->isVisible())
+            return texts;
+        if (item->inherits("QQuickText") && !item->property("text").toString().isEmpty())
+            texts << item;
+        for (QQuickItem *child : item->childItems())
+            texts << shownTexts(child);
+        return texts;
+    }
 
 private slots:
     void initTestCase() { QTest::failOnWarning(QRegularExpression(".*")); }
@@ -34,6 +78,46 @@ private slots:
         w.press(Qt::Key_Escape);
         QCOMPARE(w.view.navigation()->search(), QString());
         QCOMPARE(rows(w), 2);
+    }
+
+    void clearDoneAsksInThePalettesColours_data()
+    {
+        QTest::addColumn<QByteArray>("appearance");
+        QTest::newRow("light") << QByteArray("light");
+        QTest::newRow("dark") << QByteArray("dark");
+    }
+
+    // "Clear Done…" asks in a box whose every text reads against what it is drawn on, in
+    // either appearance; Escape closes it without deleting.
+    void clearDoneAsksInThePalettesColours()
+    {
+        QFETCH(QByteArray, appearance);
+        qputenv("PLUMLET_APPEARANCE", appearance);
+        const auto restore = qScopeGuard([] { qunsetenv("PLUMLET_APPEARANCE"); });
+        WindowFixture w(QStringLiteral("fr"));
+        const TodoItem done = w.store.add(QStringLiteral("Arroser les plantes"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        w.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
+        w.find(QStringLiteral("clearDone"))->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Space);
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        QQuickItem *box = qvariant_cast<QQuickItem *>(confirmation->property("contentItem"))->parentItem();
+        const QList<QQuickItem *> texts = shownTexts(box);
+        QVERIFY(texts.size() >= 4); // the question, the note and two buttons
+        for (QQuickItem *text : texts) {
+            const QColor ink = text->property("color").value<QColor>();
+            const QColor behind = backdrop(text);
+            QVERIFY2(behind.isValid(), qPrintable(text->property("text").toString()));
+            QVERIFY2(contrast(ink, behind) >= 4.5,
+                     qPrintable(QStringLiteral("“%1”: %2 on %3").arg(text->property("text").toString(), ink.name(), behind.name())));
+        }
+        w.press(Qt::Key_Escape);
+        QTRY_VERIFY(!confirmation->property("visible").toBool());
+        QCOMPARE(w.store.items().size(), 1);
     }
 
     void deleteKeyThenUndoKey()
