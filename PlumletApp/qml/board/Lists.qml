@@ -71,13 +71,19 @@ ColumnLayout {
     }
 
     // The history has no field to type in: its list takes the keys, once the view has given
-    // it the history's rows (this handler hears the change before the view does).
+    // it the history's rows (this handler hears the change before the view does), unless the
+    // search has them by then (Find).
     Connections {
         target: lists.view.navigation
         function onTabChanged() {
             if (!lists.onBoard)
-                Qt.callLater(taskList.takeFocus)
+                Qt.callLater(lists.keysToHistory)
         }
+    }
+
+    function keysToHistory() {
+        if (!lists.onBoard && !historyBars.activeFocus)
+            taskList.takeFocus()
     }
 
     // Hidden until a completion or deletion can be taken back: made just after the first
