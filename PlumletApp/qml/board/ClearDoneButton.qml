@@ -66,8 +66,15 @@ Button {
         // A set width: sized by its buttons, the box re-measures itself in a loop whenever
         // their words change language.
         width: 280
+        leftPadding: 18
+        rightPadding: 18
         title: Wording.format(qsTr("删除 %@ 项已完成的待办？"), String(button.view.completedCount))
-        onAccepted: button.view.clearDone()
+        // Nothing is left to clear then and the button can't keep the keys: the search beside
+        // it takes them.
+        onAccepted: {
+            button.view.clearDone()
+            button.view.find()
+        }
         // In the palette's colours, like the note's other boxes, so it reads in the dark too.
         background: Rectangle {
             radius: 14

@@ -120,6 +120,28 @@ private slots:
         QCOMPARE(w.store.items().size(), 1);
     }
 
+    // Confirmed, Clear Done… has nothing left to clear and can't keep the keys: they go to
+    // the search beside it, not nowhere.
+    void confirmedClearDoneLeavesTheKeysInTheSearch()
+    {
+        WindowFixture w(QStringLiteral("en"));
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        w.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
+        w.find(QStringLiteral("clearDone"))->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Space);
+        QTRY_VERIFY(w.find(QStringLiteral("confirmClearDone")) && w.find(QStringLiteral("confirmClearDone"))->isVisible());
+        w.find(QStringLiteral("confirmClearDone"))->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Space);
+        QTRY_COMPARE(w.store.items().size(), 1);
+        QTRY_VERIFY(w.find(QStringLiteral("historySearch"))->hasActiveFocus());
+        w.type(QStringLiteral("read"));
+        QCOMPARE(w.view.navigation()->search(), QStringLiteral("read"));
+    }
+
     void deleteKeyThenUndoKey()
     {
         WindowFixture w;
