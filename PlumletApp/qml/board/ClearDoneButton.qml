@@ -68,7 +68,7 @@ Button {
         width: 280
         leftPadding: 18
         rightPadding: 18
-        title: Wording.format(qsTr("删除 %@ 项已完成的待办？"), String(button.view.completedCount))
+        title: Wording.format(qsTr(button.view.clearDoneQuestionKey), String(button.view.completedCount))
         // Nothing is left to clear then and the button can't keep the keys: the search beside
         // it takes them.
         onAccepted: {

@@ -120,6 +120,36 @@ private slots:
         QCOMPARE(w.store.items().size(), 1);
     }
 
+    void clearDoneAsksInTheRightNumber_data()
+    {
+        QTest::addColumn<QString>("language");
+        QTest::addColumn<int>("done");
+        QTest::addColumn<QString>("question");
+        QTest::newRow("one in English") << QStringLiteral("en") << 1 << QStringLiteral("Delete 1 completed task?");
+        QTest::newRow("two in English") << QStringLiteral("en") << 2 << QStringLiteral("Delete 2 completed tasks?");
+        QTest::newRow("one in French") << QStringLiteral("fr") << 1 << QStringLiteral("Supprimer 1 tâche terminée ?");
+        QTest::newRow("one in Portuguese") << QStringLiteral("pt") << 1 << QStringLiteral("Apagar 1 tarefa concluída?");
+        QTest::newRow("two in Portuguese") << QStringLiteral("pt") << 2 << QStringLiteral("Apagar 2 tarefas concluídas?");
+    }
+
+    void clearDoneAsksInTheRightNumber()
+    {
+        QFETCH(QString, language);
+        QFETCH(int, done);
+        QFETCH(QString, question);
+        WindowFixture w(language);
+        for (int task = 0; task < done; ++task)
+            w.store.setCompleted(w.store.add(QStringLiteral("Task %1").arg(task), TodoPriority::normal, std::nullopt).id, true);
+        QVERIFY(w.ready());
+        w.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
+        w.click(w.find(QStringLiteral("clearDone")));
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        QCOMPARE(confirmation->property("title").toString(), question);
+    }
+
     // Confirmed, Clear Done… has nothing left to clear and can't keep the keys: they go to
     // the search beside it, not nowhere.
     void confirmedClearDoneLeavesTheKeysInTheSearch()
