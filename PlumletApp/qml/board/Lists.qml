@@ -94,6 +94,8 @@ ColumnLayout {
         visible: lists.view.undoBanner.shown
         sourceComponent: UndoBanner {
             offer: lists.view.undoBanner
+            // The task taken back is in the list again: the keys go there.
+            onKeysReleased: taskList.takeFocus()
         }
     }
 }

@@ -195,6 +195,29 @@ private slots:
         QVERIFY(!w.view.undoBanner()->shown());
     }
 
+    // Undo reached by Tab and pressed with Space: the banner goes, and the keys go back to
+    // the list rather than with it.
+    void undoPressedByKeyGivesTheListTheKeys()
+    {
+        WindowFixture w(QStringLiteral("en"));
+        w.store.add(QStringLiteral("a"), TodoPriority::normal, std::nullopt);
+        w.store.add(QStringLiteral("b"), TodoPriority::normal, std::nullopt);
+        QVERIFY(w.ready());
+        QQuickItem *list = w.find(QStringLiteral("taskList"));
+        QTRY_COMPARE(list->property("count").toInt(), 2);
+        list->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Delete);
+        QTRY_VERIFY(w.find(QStringLiteral("undoButton")) && w.find(QStringLiteral("undoButton"))->isVisible());
+        w.press(Qt::Key_Tab);
+        QVERIFY(w.find(QStringLiteral("undoButton"))->hasActiveFocus());
+        w.press(Qt::Key_Space);
+        QCOMPARE(rows(w), 2);
+        QVERIFY(!w.view.undoBanner()->shown());
+        QTRY_VERIFY(list->hasActiveFocus());
+        w.press(Qt::Key_Space);
+        QCOMPARE(w.store.pendingItems().size(), 1);
+    }
+
     void editorShortcutDeletes()
     {
         WindowFixture w;
