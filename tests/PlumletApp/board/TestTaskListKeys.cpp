@@ -268,7 +268,7 @@ private slots:
     }
 
     // The list's last row leaves by a key: the keys go where typing makes sense on that tab,
-    // not nowhere.
+    // not nowhere, and Ctrl+Z there still brings the row back.
     void theLastRowGoneTheKeysGoOn()
     {
         QFETCH(bool, history);
@@ -285,6 +285,9 @@ private slots:
         app.press(key);
         QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 0);
         QTRY_COMPARE(activeName(app), keysTo);
+        app.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(app.store.pendingItems().size(), 1);
+        QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 1);
         app.type(QStringLiteral("tea"));
         QCOMPARE(app.find(keysTo)->property("text").toString(), QStringLiteral("tea"));
     }
