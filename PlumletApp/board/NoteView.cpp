@@ -163,6 +163,11 @@ int NoteView::completedCount() const
     return int(m_store.items().size() - m_store.pendingItems().size());
 }
 
+QString NoteView::clearDoneQuestionKey() const
+{
+    return completedCount() == 1 ? QStringLiteral("删除 1 项已完成的待办？") : QStringLiteral("删除 %@ 项已完成的待办？");
+}
+
 void NoteView::removeTasks(const QList<QUuid> &ids)
 {
     QList<RemovedTask> removed;

@@ -41,6 +41,8 @@ class NoteView : public QObject {
     Q_PROPERTY(WindowState *windowState READ windowState CONSTANT)
     // How many tasks "Clear Done…" would delete.
     Q_PROPERTY(int completedCount READ completedCount NOTIFY listChanged)
+    // Its question, asked of one task or of several (%@ stands for how many).
+    Q_PROPERTY(QString clearDoneQuestionKey READ clearDoneQuestionKey NOTIFY listChanged)
 
 public:
     NoteView(TodoStore &store, WindowState &windowState, NoteLanguage &language,
@@ -83,6 +85,7 @@ public:
     // Deletes every completed task at once; one undo puts them all back.
     Q_INVOKABLE void clearDone();
     int completedCount() const;
+    QString clearDoneQuestionKey() const;
     // Opens the editor on a task from anywhere (a reminder's "Open"), on the tab that holds
     // it; a draft being edited is never replaced.
     void open(const QUuid &id);

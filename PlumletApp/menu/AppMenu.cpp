@@ -85,9 +85,10 @@ void AppMenu::trigger(int command)
         emit historyRequested();
         return;
     case MenuCommand::undo:
-        // A text field takes back its own typing; elsewhere Undo takes back the latest
-        // completion or deletion the banner offers.
-        if (!sendToFocusedText("undo"))
+        // A text field takes back its own typing; elsewhere, or in a field with no typing to
+        // take back (the quick field has the keys while tasks are completed with the pointer),
+        // Undo takes back the latest completion or deletion the banner offers.
+        if (!focusedTextCanUndo() || !sendToFocusedText("undo"))
             emit undoRequested();
         return;
     case MenuCommand::redo:
@@ -106,6 +107,12 @@ void AppMenu::trigger(int command)
         sendToFocusedText("selectAll");
         return;
     }
+}
+
+bool AppMenu::focusedTextCanUndo()
+{
+    const QObject *focused = QGuiApplication::focusObject();
+    return focused && focused->property("canUndo").toBool();
 }
 
 bool AppMenu::sendToFocusedText(const char *method)

@@ -51,12 +51,13 @@ signals:
     void newNoteRequested();
     void homeRequested();
     void historyRequested();
-    // Undo with no text field focused.
+    // Undo with no text field focused, or one with no typing to take back.
     void undoRequested();
 
 private:
     // Whether a focused text item took the command.
     bool sendToFocusedText(const char *method);
+    static bool focusedTextCanUndo();
 
     LoginItem *m_login;
     QPointer<QWindow> m_window;

@@ -65,6 +65,9 @@ constexpr Entry added[] = {
       u"シークレットサービスが動いていません。パスワードは終了するまでだけ保持されます。",
       u"Nenhum serviço de segredos em execução: a senha fica guardada só até você sair.",
       u"Aucun service de secrets n’est actif : le mot de passe n’est gardé que jusqu’à la fermeture."}},
+    {u"删除 1 项已完成的待办？",
+     {u"Delete 1 completed task?", u"완료된 할 일 1개를 삭제할까요?", u"完了済みのタスク 1 件を削除しますか？",
+      u"Apagar 1 tarefa concluída?", u"Supprimer 1 tâche terminée ?"}},
 };
 
 } // namespace

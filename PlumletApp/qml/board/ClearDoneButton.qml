@@ -66,23 +66,51 @@ Button {
         // A set width: sized by its buttons, the box re-measures itself in a loop whenever
         // their words change language.
         width: 280
-        title: Wording.format(qsTr("删除 %@ 项已完成的待办？"), String(button.view.completedCount))
-        onAccepted: button.view.clearDone()
+        leftPadding: 18
+        rightPadding: 18
+        title: Wording.format(qsTr(button.view.clearDoneQuestionKey), String(button.view.completedCount))
+        // Nothing is left to clear then and the button can't keep the keys: the search beside
+        // it takes them.
+        onAccepted: {
+            button.view.clearDone()
+            button.view.find()
+        }
+        // In the palette's colours, like the note's other boxes, so it reads in the dark too.
+        background: Rectangle {
+            radius: 14
+            color: NoteColor.surface
+            border.width: 1
+            border.color: NoteColor.line
+        }
+        header: ReadText {
+            text: confirmation.title
+            leftPadding: 18
+            rightPadding: 18
+            topPadding: 16
+            color: NoteColor.ink
+            font.pixelSize: 15
+            font.weight: Font.DemiBold
+            wrapMode: Text.Wrap
+        }
         footer: DialogButtonBox {
-            Button {
+            padding: 18
+            topPadding: 0
+            spacing: 8
+            background: null
+            GlassActionStyle {
                 text: qsTr("取消")
                 DialogButtonBox.buttonRole: DialogButtonBox.RejectRole
             }
-            Button {
+            GlassActionStyle {
                 objectName: "confirmClearDone"
                 text: qsTr("删除")
                 DialogButtonBox.buttonRole: DialogButtonBox.AcceptRole
             }
         }
 
-        Text {
+        ReadText {
             text: qsTr("可以撤销。")
-            color: NoteColor.ink
+            color: NoteColor.secondary
             font.pixelSize: 12
         }
     }

@@ -66,15 +66,24 @@ ColumnLayout {
         Layout.fillWidth: true
         Layout.fillHeight: true
         view: lists.view
+        // The board's keys go to the quick field, the history's to its search.
+        onEmptiedWithKeys: lists.onBoard ? lists.view.home() : lists.view.find()
     }
 
-    // The history has no field to type in: its list takes the keys.
+    // The history has no field to type in: its list takes the keys, once the view has given
+    // it the history's rows (this handler hears the change before the view does), unless the
+    // search has them by then (Find).
     Connections {
         target: lists.view.navigation
         function onTabChanged() {
             if (!lists.onBoard)
-                taskList.takeFocus()
+                Qt.callLater(lists.keysToHistory)
         }
+    }
+
+    function keysToHistory() {
+        if (!lists.onBoard && !historyBars.activeFocus)
+            taskList.takeFocus()
     }
 
     // Hidden until a completion or deletion can be taken back: made just after the first
@@ -85,6 +94,8 @@ ColumnLayout {
         visible: lists.view.undoBanner.shown
         sourceComponent: UndoBanner {
             offer: lists.view.undoBanner
+            // The task taken back is in the list again: the keys go there.
+            onKeysReleased: taskList.takeFocus()
         }
     }
 }

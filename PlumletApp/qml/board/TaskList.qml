@@ -16,6 +16,9 @@ Item {
         rows.forceActiveFocus()
     }
 
+    // The last row left while the list had the keys: they would go nowhere now.
+    signal emptiedWithKeys()
+
     // Pointer height in the list while a drag is over it, -1 otherwise. Within a row's height
     // of the top or bottom edge the list scrolls, so rows off screen can be reached.
     property real dragY: -1
@@ -162,6 +165,7 @@ Item {
             if (activeFocus && count > 0)
                 currentIndex = 0
         }
+        onCountChanged: if (count === 0 && activeFocus) list.emptiedWithKeys()
 
         Keys.onPressed: (event) => {
             // Rows refiltered after the list took the keys leave no current row: start at the first.
@@ -175,10 +179,12 @@ Item {
                 event.accepted = true
             } else if (event.key === Qt.Key_Space && !rows.repeats(event)) {
                 // A completed row leaves the board: the row now in its place becomes current.
+                // The last one gone, the keys have gone on and stay there.
                 const index = rows.currentIndex
                 list.view.toggle(entry.task.id)
                 rows.currentIndex = Math.min(index, rows.count - 1)
-                rows.forceActiveFocus()
+                if (rows.count > 0)
+                    rows.forceActiveFocus()
                 event.accepted = true
             } else if (event.key === Qt.Key_Return || event.key === Qt.Key_Enter) {
                 list.view.edit(entry.task.id)

@@ -9,6 +9,8 @@ Item {
     id: banner
 
     required property UndoBannerModel offer
+    // Undo was pressed from the keyboard: the banner goes away with the keys it had.
+    signal keysReleased()
 
     implicitHeight: box.implicitHeight + 7
 
@@ -52,7 +54,12 @@ Item {
                 padding: 0
                 focusPolicy: Qt.TabFocus
                 text: qsTr("撤销")
-                onClicked: banner.offer.undo()
+                onClicked: {
+                    const hadKeys = activeFocus
+                    banner.offer.undo()
+                    if (hadKeys)
+                        banner.keysReleased()
+                }
                 background: FocusRing {
                     cornerRadius: 3
                 }

@@ -24,6 +24,7 @@ Item {
         }
 
         ReadText {
+            objectName: "brandName"
             Layout.fillWidth: true
             Layout.minimumWidth: 0
             text: "tuvelle"
@@ -32,7 +33,8 @@ Item {
             font.weight: Font.DemiBold
             font.letterSpacing: -1.5
             fontSizeMode: Text.HorizontalFit
-            minimumPixelSize: 20
+            // Small enough for the name to stay whole beside the longest pin label.
+            minimumPixelSize: 16
             elide: Text.ElideRight
             maximumLineCount: 1
         }

@@ -14,6 +14,10 @@ Popup {
     padding: 22
     closePolicy: Popup.CloseOnEscape | Popup.CloseOnPressOutside
 
+    KeysReturn {
+        target: about
+    }
+
     background: Rectangle {
         radius: 14
         color: NoteColor.surface

@@ -23,23 +23,19 @@ Popup {
         || user.text.trim() !== dialog.sync.user || password.text !== ""
         || (calendar.text.trim() !== "" && calendar.text.trim() !== dialog.sync.calendarName)
 
-    // The control that had the keyboard before: it gets it back when the dialog closes.
-    property Item returnFocusTo: null
+    KeysReturn {
+        target: dialog
+    }
 
     onAboutToShow: {
-        dialog.returnFocusTo = dialog.parent ? dialog.parent.Window.activeFocusItem : null
         server.text = dialog.sync.serverUrl
         user.text = dialog.sync.user
         password.text = ""
         calendar.text = dialog.sync.calendarName
-        server.forceActiveFocus()
     }
 
-    onClosed: {
-        if (dialog.returnFocusTo && dialog.returnFocusTo.visible && dialog.returnFocusTo.enabled)
-            dialog.returnFocusTo.forceActiveFocus()
-        dialog.returnFocusTo = null
-    }
+    // Once open, after the control that had the keyboard has been noted.
+    onOpened: server.forceActiveFocus()
 
     function syncNow() {
         if (dialog.accountEdited || !dialog.sync.configured)

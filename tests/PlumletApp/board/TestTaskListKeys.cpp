@@ -270,6 +270,60 @@ private slots:
         QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
+    // A completed task arriving at the top of the history must not push the list's current
+    // row down: entering the history starts at its first row.
+    void enteringTheHistoryStartsAtItsFirstRow()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        addTwo(app);
+        const TodoItem newest = app.store.add(QStringLiteral("Call the bank"), TodoPriority::normal, std::nullopt);
+        app.store.setCompleted(newest.id, true);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        QTRY_VERIFY(!QQuickTest::qIsPolishScheduled(app.window.get()));
+        QCOMPARE(app.view.tasks()->index(0).data(Qt::DisplayRole).toString(), QStringLiteral("Call the bank"));
+        QCOMPARE(currentRow(app), 0);
+        app.press(Qt::Key_Space);
+        QVERIFY(!app.store.items().first().isCompleted());
+    }
+
+    void theLastRowGoneTheKeysGoOn_data()
+    {
+        QTest::addColumn<bool>("history");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<QString>("keysTo");
+        QTest::newRow("deleted on the board") << false << int(Qt::Key_Delete) << QStringLiteral("quickTaskText");
+        QTest::newRow("completed on the board") << false << int(Qt::Key_Space) << QStringLiteral("quickTaskText");
+        QTest::newRow("deleted in the history") << true << int(Qt::Key_Delete) << QStringLiteral("historySearch");
+    }
+
+    // The list's last row leaves by a key: the keys go where typing makes sense on that tab,
+    // not nowhere, and Ctrl+Z there still brings the row back.
+    void theLastRowGoneTheKeysGoOn()
+    {
+        QFETCH(bool, history);
+        QFETCH(int, key);
+        QFETCH(QString, keysTo);
+        WindowFixture app(QStringLiteral("en"));
+        app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        if (history)
+            app.press(Qt::Key_2, Qt::ControlModifier);
+        app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+        QTRY_COMPARE(activeName(app), QStringLiteral("taskList"));
+        app.press(key);
+        QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 0);
+        QTRY_COMPARE(activeName(app), keysTo);
+        app.press(Qt::Key_Z, Qt::ControlModifier);
+        QCOMPARE(app.store.pendingItems().size(), 1);
+        QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 1);
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.find(keysTo)->property("text").toString(), QStringLiteral("tea"));
+    }
+
     void theEditorTakesNoTabCharacter()
     {
         WindowFixture app(QStringLiteral("en"));

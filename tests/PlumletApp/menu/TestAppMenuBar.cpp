@@ -97,6 +97,39 @@ private slots:
         QCOMPARE(app.view.taskEditor()->text(), QString());
     }
 
+    void undoGoesToTheFieldOnlyWhenItHasTypingToTakeBack_data()
+    {
+        QTest::addColumn<bool>("byKey");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<bool>("reopened");
+        QTest::newRow("Ctrl+Z, nothing typed: the completion is taken back") << true << QString() << true;
+        QTest::newRow("Ctrl+Z, typing: the typing is taken back") << true << QStringLiteral("tea") << false;
+        QTest::newRow("Edit menu, nothing typed: the completion is taken back") << false << QString() << true;
+        QTest::newRow("Edit menu, typing: the typing is taken back") << false << QStringLiteral("tea") << false;
+    }
+
+    // The quick field has the keys from the start, while tasks are completed with the pointer:
+    // Ctrl+Z there takes back the completion unless the field has typing of its own to undo.
+    void undoGoesToTheFieldOnlyWhenItHasTypingToTakeBack()
+    {
+        QFETCH(bool, byKey);
+        QFETCH(QString, typed);
+        QFETCH(bool, reopened);
+        WindowFixture app(QStringLiteral("en"));
+        const TodoItem task = app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.type(typed);
+        app.view.toggle(task.id.toString(QUuid::WithoutBraces));
+        QVERIFY(app.store.items().first().isCompleted());
+        if (byKey)
+            app.press(Qt::Key_Z, Qt::ControlModifier);
+        else
+            app.menu.trigger(int(MenuCommand::undo));
+        QCOMPARE(!app.store.items().first().isCompleted(), reopened);
+        QCOMPARE(app.view.quickAdd()->text(), QString());
+    }
+
     // The fixture's menu has no login item, as in a preview run: shown, checkable, disabled.
     void openAtLoginIsACheckableItem()
     {
@@ -254,6 +287,37 @@ private slots:
         QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
         app.press(Qt::Key_2, Qt::ControlModifier);
         QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
+    }
+
+    void closingTheAboutBoxGivesTheKeysBack_data()
+    {
+        QTest::addColumn<bool>("byEscape");
+        QTest::newRow("Escape") << true;
+        QTest::newRow("a click outside") << false;
+    }
+
+    // Chosen from the menu with the pointer, the About box gives the keyboard back to the
+    // board when it closes, whichever way it is closed.
+    void closingTheAboutBoxGivesTheKeysBack()
+    {
+        QFETCH(bool, byEscape);
+        WindowFixture app;
+        QVERIFY(app.ready());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.click(app.find(QStringLiteral("menuTitle-tuvelle")));
+        const QString about = "menuItem-" + QString::number(int(MenuCommand::about));
+        QTRY_VERIFY(app.find(about) && app.find(about)->isVisible());
+        app.click(app.find(about));
+        QTRY_VERIFY(app.find("aboutVersion") && app.find("aboutVersion")->isVisible());
+        QTRY_VERIFY(!app.find(about)->isVisible());
+        if (byEscape)
+            app.press(Qt::Key_Escape);
+        else
+            QTest::mouseClick(app.window.get(), Qt::LeftButton, {}, QPoint(5, app.window->height() - 5));
+        QTRY_VERIFY(!app.find("aboutVersion")->isVisible());
+        QTRY_VERIFY(app.find("quickTaskText")->hasActiveFocus());
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 };
 
