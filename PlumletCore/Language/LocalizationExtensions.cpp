@@ -26,9 +26,10 @@ constexpr Entry added[] = {
       u"%@ tâches supprimées"}},
     {u"清除已完成…",
      {u"Clear Done…", u"완료 항목 지우기…", u"完了済みを消去…", u"Limpar concluídas…", u"Effacer les terminées…"}},
+    // A no-break space before a French question mark keeps it on its word's line.
     {u"删除 %@ 项已完成的待办？",
      {u"Delete %@ completed tasks?", u"완료된 할 일 %@개를 삭제할까요?", u"完了済みのタスク %@ 件を削除しますか？",
-      u"Apagar %@ tarefas concluídas?", u"Supprimer %@ tâches terminées ?"}},
+      u"Apagar %@ tarefas concluídas?", u"Supprimer %@ tâches terminées\u00A0?"}},
     {u"可以撤销。", {u"You can undo this.", u"실행 취소할 수 있습니다.", u"取り消すことができます。",
                     u"Você pode desfazer isso.", u"Vous pourrez l’annuler."}},
     {u"取消", {u"Cancel", u"취소", u"キャンセル", u"Cancelar", u"Annuler"}},
@@ -67,7 +68,7 @@ constexpr Entry added[] = {
       u"Aucun service de secrets n’est actif : le mot de passe n’est gardé que jusqu’à la fermeture."}},
     {u"删除 1 项已完成的待办？",
      {u"Delete 1 completed task?", u"완료된 할 일 1개를 삭제할까요?", u"完了済みのタスク 1 件を削除しますか？",
-      u"Apagar 1 tarefa concluída?", u"Supprimer 1 tâche terminée ?"}},
+      u"Apagar 1 tarefa concluída?", u"Supprimer 1 tâche terminée\u00A0?"}},
 };
 
 } // namespace

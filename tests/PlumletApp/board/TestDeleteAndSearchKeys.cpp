@@ -127,7 +127,7 @@ private slots:
         QTest::addColumn<QString>("question");
         QTest::newRow("one in English") << QStringLiteral("en") << 1 << QStringLiteral("Delete 1 completed task?");
         QTest::newRow("two in English") << QStringLiteral("en") << 2 << QStringLiteral("Delete 2 completed tasks?");
-        QTest::newRow("one in French") << QStringLiteral("fr") << 1 << QStringLiteral("Supprimer 1 tâche terminée ?");
+        QTest::newRow("one in French") << QStringLiteral("fr") << 1 << QStringLiteral(u"Supprimer 1 tâche terminée\u00A0?");
         QTest::newRow("one in Portuguese") << QStringLiteral("pt") << 1 << QStringLiteral("Apagar 1 tarefa concluída?");
         QTest::newRow("two in Portuguese") << QStringLiteral("pt") << 2 << QStringLiteral("Apagar 2 tarefas concluídas?");
     }
