@@ -16,6 +16,15 @@ class TestDeleteAndSearchKeys : public QObject {
 private:
     static int rows(WindowFixture &w) { return w.view.tasks()->rowCount(); }
 
+    // Goes to the history and presses "Clear Done…" from the keyboard.
+    static void pressClearDone(WindowFixture &w)
+    {
+        w.press(Qt::Key_2, Qt::ControlModifier);
+        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
+        w.find(QStringLiteral("clearDone"))->forceActiveFocus(Qt::TabFocusReason);
+        w.press(Qt::Key_Space);
+    }
+
     // Relative luminance and contrast ratio as accessibility guidelines define them.
     static double luminance(const QColor &color)
     {
@@ -98,10 +107,7 @@ private slots:
         const TodoItem done = w.store.add(QStringLiteral("Arroser les plantes"), TodoPriority::normal, std::nullopt);
         w.store.setCompleted(done.id, true);
         QVERIFY(w.ready());
-        w.press(Qt::Key_2, Qt::ControlModifier);
-        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
-        w.find(QStringLiteral("clearDone"))->forceActiveFocus(Qt::TabFocusReason);
-        w.press(Qt::Key_Space);
+        pressClearDone(w);
         auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
         QVERIFY(confirmation);
         QTRY_VERIFY(confirmation->property("opened").toBool());
@@ -159,10 +165,7 @@ private slots:
         w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
         w.store.setCompleted(done.id, true);
         QVERIFY(w.ready());
-        w.press(Qt::Key_2, Qt::ControlModifier);
-        QTRY_VERIFY(w.find(QStringLiteral("clearDone")));
-        w.find(QStringLiteral("clearDone"))->forceActiveFocus(Qt::TabFocusReason);
-        w.press(Qt::Key_Space);
+        pressClearDone(w);
         QTRY_VERIFY(w.find(QStringLiteral("confirmClearDone")) && w.find(QStringLiteral("confirmClearDone"))->isVisible());
         w.find(QStringLiteral("confirmClearDone"))->forceActiveFocus(Qt::TabFocusReason);
         w.press(Qt::Key_Space);
