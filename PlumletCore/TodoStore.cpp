@@ -254,16 +254,13 @@ void TodoStore::change(const std::function<void(Archive &)> &edit)
     if (m_loadIssue)
         throw *m_loadIssue;
     commit([&](std::optional<QByteArray> &bytes) {
-        if (bytes)
-            keepDailyBackup(*bytes);
         // Bytes that are exactly what this store last saw hold exactly that archive: the
         // common case of one running copy skips decoding the whole file on every change.
         const bool unchanged = bytes && m_lastWritten && m_lastWritten->bytes == *bytes;
         Archive archive = unchanged ? std::move(m_lastWritten->archive) : DataFile::decode(m_fileURL, bytes);
-        // Both copies of the file have served their purpose; freed now, their memory holds the
-        // new text. Should the save fail, the next change reads the file afresh.
+        // The bytes just read stay to be compared with the new text; this copy has served its
+        // purpose. Should the save fail, the next change reads the file afresh.
         m_lastWritten.reset();
-        bytes.reset();
         edit(archive);
         return archive;
     });
@@ -281,8 +278,18 @@ void TodoStore::commit(const std::function<Archive(std::optional<QByteArray> &)>
         std::optional<QByteArray> bytes = DataFile::readBytes(target);
         Archive archive = produce(bytes);
         QByteArray encoded = archive.encode();
-        AtomicFile::write(target, encoded);
-        m_lastWritten = Snapshot{std::move(encoded), archive};
+        // A change that changes nothing (a task another copy deleted first, a task completed
+        // again) leaves the file alone, so other copies and sync see no change that isn't one.
+        // A file not in our own form still is rewritten into it.
+        const bool same = bytes ? encoded == *bytes : archive == Archive{};
+        if (!same) {
+            if (bytes)
+                keepDailyBackup(*bytes);
+            bytes.reset();
+            AtomicFile::write(target, encoded);
+        }
+        if (bytes || !same)
+            m_lastWritten = Snapshot{std::move(encoded), archive};
         written = std::move(archive);
     } catch (const StorageError &) {
         throw;

@@ -11,6 +11,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <memory>
+#include <sys/stat.h>
 
 Q_DECLARE_METATYPE(StorageError::Case)
 
@@ -31,6 +32,14 @@ inline bool writeBytes(const QString &path, const QByteArray &bytes)
 {
     QFile file(path);
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) && file.write(bytes) == bytes.size();
+}
+
+// The file's inode, 0 when there is none: the store replaces the file whole, so a file it
+// wrote has a new one and a file it left alone keeps its own.
+inline ino_t inodeOf(const QString &path)
+{
+    struct stat status {};
+    return ::stat(QFile::encodeName(path).constData(), &status) == 0 ? status.st_ino : 0;
 }
 
 inline QStringList texts(const QList<TodoItem> &tasks)

@@ -86,6 +86,59 @@ private slots:
         QCOMPARE(texts(board.store->pendingItems()), (QStringList{"a", "d"}));
     }
 
+    void deletingNothingLeavesTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("an id another copy deleted meanwhile") << "gone elsewhere";
+        QTest::newRow("an empty selection") << "empty selection";
+        QTest::newRow("no task completed before the cutoff") << "nothing done";
+        QTest::newRow("putting back tasks that are back already") << "put back twice";
+    }
+
+    void deletingNothingLeavesTheFileAlone()
+    {
+        QFETCH(QString, how);
+        FourTasks board = fourTasks(true);
+        const QString file = board.store->fileURL();
+        const QUuid b = board.ids["b"];
+        QList<RemovedTask> removed;
+        if (how == "gone elsewhere") {
+            TodoStore other(QFileInfo(file).absolutePath(), tickingClock());
+            other.remove({b});
+        } else if (how == "put back twice") {
+            removed = board.store->remove({b});
+            board.store->putBack(removed);
+        }
+        const ino_t before = inodeOf(file);
+        const QByteArray bytesBefore = bytesOf(file);
+        QVERIFY(before != 0);
+
+        if (how == "nothing done")
+            QVERIFY(board.store->removeCompletedBefore(currentInstant()).isEmpty());
+        else if (how == "put back twice")
+            board.store->putBack(removed);
+        else
+            QVERIFY(board.store->remove(how == "empty selection" ? QList<QUuid>{} : QList<QUuid>{b}).isEmpty());
+
+        QCOMPARE(inodeOf(file), before);
+        QCOMPARE(bytesOf(file), bytesBefore);
+        // The lists still show what the file holds, another copy's deletion included.
+        QCOMPARE(texts(board.store->pendingItems()), texts(Archive::decode(bytesBefore).boardItems()));
+        // A deletion that does take a task out replaces the file.
+        QCOMPARE(board.store->remove({board.ids["a"]}).size(), 1);
+        QVERIFY(inodeOf(file) != before);
+    }
+
+    void deletingOnAFirstStartCreatesNoFile()
+    {
+        const QString directory = m_directories.fresh();
+        TodoStore store(directory, tickingClock());
+        QVERIFY(store.remove({QUuid::createUuid()}).isEmpty());
+        QVERIFY(store.removeCompletedBefore(currentInstant()).isEmpty());
+        QVERIFY(!QFileInfo::exists(store.fileURL()));
+        QVERIFY(!store.loadIssue());
+    }
+
     void putBackKeepsATaskThatCameBack()
     {
         FourTasks board = fourTasks(false);

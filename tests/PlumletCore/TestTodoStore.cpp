@@ -227,6 +227,45 @@ private slots:
         QVERIFY(!bytesOf(abc.store->fileURL()).contains("boardOrder"));
     }
 
+    void editsThatChangeNothingLeaveTheFileAlone_data()
+    {
+        QTest::addColumn<QString>("how");
+        QTest::newRow("completing a completed task") << "complete again";
+        QTest::newRow("reopening an open task") << "reopen open";
+        QTest::newRow("editing to the same text, priority and deadline") << "same edit";
+        QTest::newRow("moving a task to where it is") << "same place";
+    }
+
+    void editsThatChangeNothingLeaveTheFileAlone()
+    {
+        QFETCH(QString, how);
+        Board abc(m_directories.fresh());
+        const QString file = abc.store->fileURL();
+        abc.store->update(abc.ids["b"], QStringLiteral("b"), TodoPriority::high, instantFromSeconds(1766000000));
+        abc.store->setCompleted(abc.ids["c"], true);
+        // Stores a board order, so that a move which keeps it has nothing to add.
+        abc.store->movePending(abc.ids["b"], abc.ids["a"], true);
+        const ino_t before = inodeOf(file);
+        const QByteArray bytesBefore = bytesOf(file);
+        QVERIFY(bytesBefore.contains("boardOrder"));
+
+        if (how == "complete again")
+            abc.store->setCompleted(abc.ids["c"], true);
+        else if (how == "reopen open")
+            abc.store->setCompleted(abc.ids["a"], false);
+        else if (how == "same edit")
+            abc.store->update(abc.ids["b"], QStringLiteral(" b "), TodoPriority::high, instantFromSeconds(1766000000));
+        else
+            abc.store->movePending(abc.ids["a"], abc.ids["b"], false);
+
+        QCOMPARE(inodeOf(file), before);
+        QCOMPARE(bytesOf(file), bytesBefore);
+        QCOMPARE(texts(abc.store->pendingItems()), (QStringList{"a", "b"}));
+        // An edit that does change the task replaces the file.
+        abc.store->update(abc.ids["b"], QStringLiteral("b"), TodoPriority::low, instantFromSeconds(1766000000));
+        QVERIFY(inodeOf(file) != before);
+    }
+
     void firstMoveStoresEveryId()
     {
         Board abc(m_directories.fresh());
