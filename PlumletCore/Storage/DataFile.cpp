@@ -126,6 +126,10 @@ QString target(const QString &path)
 
 void createFolder(const QString &directory)
 {
+    // An empty name is no folder; made absolute it would stay empty, and its parent would
+    // be sought for ever.
+    if (directory.isEmpty())
+        throw StorageError::write(QStringLiteral("no folder was named"));
     const QByteArray native = QFile::encodeName(QFileInfo(directory).absoluteFilePath());
     // Created from the top down once a missing parent turns up, as `mkdir -p` does.
     QList<QByteArray> missing{native};

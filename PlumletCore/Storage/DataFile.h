@@ -22,7 +22,8 @@ QString resolvedPath(const QString &path);
 QString target(const QString &path);
 
 // Creates `directory` and any missing folder above it, private to the user (0700 whatever
-// the umask); folders that exist keep their mode. Throws `write` naming the folder.
+// the umask); folders that exist keep their mode. Throws `write` naming the folder, or for
+// an empty name saying that none was given.
 void createFolder(const QString &directory);
 
 // The file's bytes, or no value when there is no file at `path` (a first start, a file
