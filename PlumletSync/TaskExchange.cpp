@@ -26,6 +26,28 @@ QList<TodoItem> readCalendar(const QByteArray &content, QStringList &skipped)
     return tasks;
 }
 
+// The first task of each id in the file; a later one with the same UID or id: tag is
+// skipped, not counted as a task already here.
+QList<TodoItem> firstOfEachId(const QList<TodoItem> &tasks, QStringList &skipped)
+{
+    QList<TodoItem> kept;
+    QSet<QUuid> seen;
+    for (const TodoItem &task : tasks) {
+        if (seen.contains(task.id)) {
+            skipped.append(QStringLiteral("task “%1” has the UID or id of a task before it in the file").arg(task.text.left(80)));
+            continue;
+        }
+        seen.insert(task.id);
+        kept.append(task);
+    }
+    return kept;
+}
+
+QByteArrayView withoutByteOrderMark(QByteArrayView content)
+{
+    return content.startsWith("\xEF\xBB\xBF") ? content.sliced(3) : content;
+}
+
 } // namespace
 
 namespace TaskExchange {
@@ -46,9 +68,12 @@ QByteArray write(const QList<TodoItem> &tasks, Format format, Instant now)
 
 Format recognise(const QByteArray &content)
 {
-    return content.trimmed().startsWith("BEGIN:VCALENDAR") || content.trimmed().startsWith("BEGIN:VTODO")
-        ? Format::ics
-        : Format::todoTxt;
+    QByteArrayView text = withoutByteOrderMark(content);
+    while (!text.isEmpty() && QChar::isSpace(uchar(text.front())))
+        text = text.sliced(1);
+    // Names in iCalendar are case-insensitive.
+    const QByteArray start = text.first(std::min<qsizetype>(text.size(), 15)).toByteArray().toUpper();
+    return start.startsWith("BEGIN:VCALENDAR") || start.startsWith("BEGIN:VTODO") ? Format::ics : Format::todoTxt;
 }
 
 ImportResult import(TodoStore &store, const QByteArray &content, Instant now)
@@ -61,9 +86,18 @@ ImportResult import(TodoStore &store, const QByteArray &content, Instant now)
     if (utf8.hasError() || content.contains('\0'))
         throw SyncError(QStringLiteral("the file is neither an iCalendar file nor todo.txt text"));
 
+    // Editors on some systems start a UTF-8 file with a byte order mark; it is no part of
+    // the first line.
+    const QByteArray text = withoutByteOrderMark(content).toByteArray();
+    const Format format = recognise(text);
+    if (format == Format::ics) {
+        if (const QString problem = TaskVTodo::unreadable(text); !problem.isEmpty())
+            throw SyncError(problem);
+    }
     ImportResult result;
-    const QList<TodoItem> incoming = recognise(content) == Format::ics ? readCalendar(content, result.skipped)
-                                                                       : TodoTxt::read(content, now, result.skipped);
+    const QList<TodoItem> incoming = firstOfEachId(
+        format == Format::ics ? readCalendar(text, result.skipped) : TodoTxt::read(text, now, result.skipped),
+        result.skipped);
     if (incoming.isEmpty())
         return result;
     store.change([&](Archive &archive) {
@@ -79,11 +113,13 @@ ImportResult import(TodoStore &store, const QByteArray &content, Instant now)
                 ++result.alreadyThere;
                 continue;
             }
-            present.insert(task.id);
             archive.items.append(task);
             fresh.append(task.id);
             ++result.added;
         }
+        // Nothing new leaves the file as it is, without a board order it didn't have.
+        if (fresh.isEmpty())
+            return;
         QList<QUuid> order = fresh;
         for (const TodoItem &task : board)
             order.append(task.id);

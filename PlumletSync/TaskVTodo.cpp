@@ -17,8 +17,14 @@ struct ComponentFree {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
+// Real calendars nest three deep (a calendar, a task, its alarm). libical frees what it
+// parsed recursively: text nested a million deep overflows the stack.
+constexpr int deepestNesting = 64;
+
 Component parse(const QByteArray &ics)
 {
+    if (!TaskVTodo::unreadable(ics).isEmpty())
+        return nullptr;
     // Errors are reported in the text (X-LIC-ERROR), never by ending the process.
     static const bool quiet = (icalerror_set_errors_are_fatal(0), true);
     Q_UNUSED(quiet);
@@ -313,12 +319,36 @@ icalcomponent *firstTodo(icalcomponent *root)
 
 namespace TaskVTodo {
 
+QString unreadable(const QByteArray &ics)
+{
+    int depth = 0;
+    for (qsizetype start = 0; start < ics.size();) {
+        qsizetype end = ics.indexOf('\n', start);
+        if (end < 0)
+            end = ics.size();
+        // Names are case-insensitive; a folded line's continuation starts with a space.
+        const QByteArrayView line(ics.constData() + start, end - start);
+        if (line.size() >= 6 && qstrnicmp(line.data(), "BEGIN:", 6) == 0) {
+            if (++depth > deepestNesting)
+                return QStringLiteral("the calendar is nested more than %1 levels deep").arg(deepestNesting);
+        } else if (line.size() >= 4 && qstrnicmp(line.data(), "END:", 4) == 0 && depth > 0) {
+            --depth;
+        }
+        start = end + 1;
+    }
+    if (depth > 0)
+        return QStringLiteral("the calendar is cut short: it ends inside a component");
+    return {};
+}
+
 std::optional<Read> read(const QByteArray &ics, QString &reason)
 {
     if (ics.size() > maxObjectBytes) {
         reason = QStringLiteral("a calendar object of %1 bytes").arg(ics.size());
         return std::nullopt;
     }
+    if (reason = unreadable(ics); !reason.isEmpty())
+        return std::nullopt;
     const Component root = parse(ics);
     icalcomponent *vtodo = root ? firstTodo(root.get()) : nullptr;
     if (!vtodo) {

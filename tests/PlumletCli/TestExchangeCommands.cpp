@@ -125,6 +125,84 @@ private slots:
         QCOMPARE(archiveIn(directory).items.first().text, QStringLiteral("Good one"));
     }
 
+    void calendarsWrittenOtherWaysImport_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        const QByteArray calendar = "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                                    "BEGIN:VTODO\r\nUID:rent\r\nSUMMARY:Pay rent\r\nEND:VTODO\r\nEND:VCALENDAR\r\n";
+        QTest::newRow("after a byte order mark") << QByteArray("\xEF\xBB\xBF") + calendar;
+        QTest::newRow("in lower case") << calendar.toLower().replace("pay rent", "Pay rent");
+        QTest::newRow("with bare line feeds") << QByteArray(calendar).replace("\r\n", "\n");
+    }
+
+    void calendarsWrittenOtherWaysImport()
+    {
+        QFETCH(QByteArray, content);
+        const QString directory = freshDirectory();
+        const QString file = m_root.filePath(QStringLiteral("other-%1.ics").arg(m_count));
+        QVERIFY(write(file, content));
+        const CliResult result = runCli(directory, {QStringLiteral("import"), file});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("imported 1 new tasks, 0 already here, 0 skipped")), qPrintable(result.out));
+        QCOMPARE(textsOf(archiveIn(directory).items), QStringList{QStringLiteral("Pay rent")});
+    }
+
+    void refusesACalendarItCantRead_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        const QByteArray task = "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:A\r\nEND:VTODO\r\n";
+        QTest::newRow("cut short") << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + task + "BEGIN:VTODO\r\nUID:b\r\nSUMM"
+                                   << QStringLiteral("cut short");
+        QTest::newRow("nested a thousand deep")
+            << QByteArray("BEGIN:VCALENDAR\r\n") + QByteArray("BEGIN:VTODO\r\n").repeated(1000)
+                   + QByteArray("END:VTODO\r\n").repeated(1000) + "END:VCALENDAR\r\n"
+            << QStringLiteral("nested");
+    }
+
+    void refusesACalendarItCantRead()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        const QString directory = freshDirectory();
+        const QString file = m_root.filePath(QStringLiteral("broken-%1.ics").arg(m_count));
+        QVERIFY(write(file, content));
+        const CliResult result = runCli(directory, {QStringLiteral("import"), file});
+        QCOMPARE(result.exitCode, 1);
+        QVERIFY2(result.err.contains(message), qPrintable(result.err));
+        QVERIFY(!QFile::exists(directory + QStringLiteral("/todos.json")));
+    }
+
+    void aSecondTaskWithTheSameIdIsSkipped()
+    {
+        const QString directory = freshDirectory();
+        const QString file = m_root.filePath(QStringLiteral("twice.ics"));
+        QVERIFY(write(file, "BEGIN:VCALENDAR\r\nVERSION:2.0\r\nPRODID:-//x//y//EN\r\n"
+                            "BEGIN:VTODO\r\nUID:same\r\nSUMMARY:First\r\nEND:VTODO\r\n"
+                            "BEGIN:VTODO\r\nUID:same\r\nSUMMARY:Second\r\nEND:VTODO\r\n"
+                            "END:VCALENDAR\r\n"));
+        const CliResult result = runCli(directory, {QStringLiteral("import"), file});
+        QCOMPARE(result.exitCode, 0);
+        QVERIFY2(result.out.contains(QStringLiteral("imported 1 new tasks, 0 already here, 1 skipped")), qPrintable(result.out));
+        QVERIFY2(result.err.contains(QStringLiteral("Second")), qPrintable(result.err));
+        QCOMPARE(textsOf(archiveIn(directory).items), QStringList{QStringLiteral("First")});
+    }
+
+    void importingNothingNewLeavesTheFileAlone()
+    {
+        const QString directory = freshDirectory();
+        for (const QString &text : {QStringLiteral("one"), QStringLiteral("two")})
+            QCOMPARE(runCli(directory, {QStringLiteral("add"), text}).exitCode, 0);
+        const QString file = m_root.filePath(QStringLiteral("mine-%1.ics").arg(m_count));
+        QCOMPARE(runCli(directory, {QStringLiteral("export"), QStringLiteral("--format"), QStringLiteral("ics"),
+                                    QStringLiteral("-o"), file}).exitCode, 0);
+        const QByteArray before = bytesOf(directory + QStringLiteral("/todos.json"));
+        QVERIFY(!before.contains("boardOrder"));
+        const CliResult result = runCli(directory, {QStringLiteral("import"), file});
+        QVERIFY2(result.out.contains(QStringLiteral("imported 0 new tasks, 2 already here")), qPrintable(result.out));
+        QCOMPARE(bytesOf(directory + QStringLiteral("/todos.json")), before);
+    }
+
     void refusesWhatIsNoText_data()
     {
         QTest::addColumn<QByteArray>("content");
