@@ -1,6 +1,11 @@
 #include "window/SingleInstance.h"
 
+#include "TodoStore.h"
+
 #include <QCryptographicHash>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QLocalSocket>
 #include <unistd.h>
 
@@ -9,21 +14,44 @@ namespace {
 constexpr int connectMilliseconds = 500;
 const QByteArray showRequest = "show\n";
 
-// A preview run with its own data directory is a different note, so it gets its own name.
-QString instanceName()
+// The folder's real path; for a folder still to be made, the real path of the nearest folder
+// above it that exists, followed by the rest of the name.
+QString folderKey(const QString &directory)
 {
-    QString name = QStringLiteral("tuvelle-%1").arg(getuid());
-    if (qEnvironmentVariableIsSet("PLUMLET_DATA_DIR")) {
-        const QByteArray directory = qgetenv("PLUMLET_DATA_DIR");
-        name += QStringLiteral("-preview-")
-            + QString::fromLatin1(QCryptographicHash::hash(directory, QCryptographicHash::Sha1).toHex().left(12));
+    QString existing = QDir::current().absoluteFilePath(directory);
+    QString rest;
+    QString real = QFileInfo(existing).canonicalFilePath();
+    while (real.isEmpty() && existing != QDir::rootPath()) {
+        const QFileInfo missing(existing);
+        rest.prepend(u'/' + missing.fileName());
+        existing = missing.path();
+        real = QFileInfo(existing).canonicalFilePath();
     }
-    return name;
+    return QDir::cleanPath(real + rest);
+}
+
+// PLUMLET_DATA_DIR's folder, or none when it is unset. `main` has refused a value the store
+// can't name before any instance is made.
+QString chosenDataDirectory()
+{
+    return qEnvironmentVariableIsSet("PLUMLET_DATA_DIR") ? TodoStore::resolveDirectory(std::nullopt) : QString();
 }
 
 } // namespace
 
-SingleInstance::SingleInstance(QObject *parent) : QObject(parent), m_name(instanceName()) {}
+SingleInstance::SingleInstance(QObject *parent) : QObject(parent), m_name(nameFor(chosenDataDirectory())) {}
+
+QString SingleInstance::nameFor(const QString &dataDirectory)
+{
+    QString name = QStringLiteral("tuvelle-%1").arg(getuid());
+    // A preview run with its own data directory is a different note, so it gets its own name.
+    if (!dataDirectory.isEmpty()) {
+        const QByteArray key = QFile::encodeName(folderKey(dataDirectory));
+        name += QStringLiteral("-preview-")
+            + QString::fromLatin1(QCryptographicHash::hash(key, QCryptographicHash::Sha1).toHex().left(12));
+    }
+    return name;
+}
 
 bool SingleInstance::activateRunning()
 {

@@ -16,6 +16,12 @@ public:
     // Starts answering later starts.
     void listen();
 
+    // The name the copy for a data folder answers under; an empty `dataDirectory` is the
+    // user's own note. A folder is known by its real path, so every way of naming it (a
+    // trailing slash, "..", a link, a relative path) finds the same copy, and a folder that
+    // doesn't exist yet gets the name it will have once the first change creates it.
+    static QString nameFor(const QString &dataDirectory);
+
 signals:
     void activated();
 
