@@ -70,7 +70,7 @@ void Reminders::check()
     const Instant now = m_clock();
     const QList<TodoItem> &pending = m_store.pendingItems();
     const ReminderPlan::Outcome outcome =
-        ReminderPlan::check(pending, now, Seconds(60.0 * leadMinutes()), m_shown.keys());
+        ReminderPlan::check(pending, now, Seconds(60.0 * leadMinutes()), m_shown.keys() | m_dropped);
     for (const ReminderPlan::Due &due : outcome.onTime)
         notifyOne(due, now);
     if (outcome.overdue.size() == 1)
@@ -81,8 +81,11 @@ void Reminders::check()
     QSet<QString> shown = m_shown.keys() | outcome.handled;
     // Deleted or re-dated tasks drop out of the record; lists kept on screen after a failed
     // read may not be the whole truth, so nothing is dropped then.
-    if (!m_store.loadIssue())
-        shown = ReminderPlan::stillLive(shown, m_store.items());
+    if (!m_store.loadIssue()) {
+        const QSet<QString> live = ReminderPlan::stillLive(shown, m_store.items());
+        m_dropped |= shown - live;
+        shown = live;
+    }
     m_shown.replace(shown);
 
     if (!outcome.next) {

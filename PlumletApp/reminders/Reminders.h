@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QSettings>
 #include <QTimer>
 #include <QUuid>
@@ -60,5 +61,8 @@ private:
     NotificationService &m_service;
     Clock m_clock;
     ShownReminders m_shown;
+    // Keys this run dropped from the record: a task deleted and put back, or dated away and
+    // back, was reminded of that deadline already.
+    QSet<QString> m_dropped;
     QTimer m_timer;
 };

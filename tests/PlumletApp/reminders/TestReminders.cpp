@@ -166,6 +166,32 @@ private slots:
         QCOMPARE(notifyCalls().size(), 1);
     }
 
+    // Deleting a task whose reminder came and taking the deletion back, or editing its
+    // deadline away and back, brings the same reminder again only once it is a new deadline.
+    void aShownReminderStaysShownWhenItsTaskComesBack()
+    {
+        QVERIFY(startDaemon(QStringLiteral("body actions")));
+        App app(freshDirectory());
+        const Instant due = currentInstant() + Seconds(1);
+        const TodoItem task = app.store->add(QStringLiteral("feed the cat"), TodoPriority::normal, due);
+        app.reminders->check();
+        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 1, 15000);
+
+        const QList<RemovedTask> removed = app.store->remove({task.id});
+        app.reminders->check();
+        app.store->putBack(removed);
+        app.reminders->check();
+        app.store->update(task.id, task.text, task.priority, due + Seconds(3600));
+        app.reminders->check();
+        app.store->update(task.id, task.text, task.priority, due);
+        app.reminders->check();
+        QTest::qWait(1500);
+        QCOMPARE(notifyCalls().size(), 1);
+
+        app.store->update(task.id, task.text, task.priority, currentInstant());
+        QTRY_COMPARE_WITH_TIMEOUT(notifyCalls().size(), 2, 15000);
+    }
+
     void missedDeadlinesJoinOneSummary()
     {
         QVERIFY(startDaemon(QStringLiteral("body actions")));
