@@ -35,6 +35,17 @@ private slots:
         QTest::newRow("different text") << "Café" << "tea" << false;
         QTest::newRow("different Korean syllable") << "회의" << "회사" << false;
         QTest::newRow("another ideograph") << "会议" << "会谈" << false;
+        QTest::newRow("brackets and stars are plain text") << "fix (a+b)*c [x]" << "(a+b)*c" << true;
+        QTest::newRow("a dot is no wildcard") << "abc" << "a.c" << false;
+        QTest::newRow("a backslash is plain text") << "C:\\temp\\notes" << "c:\\temp" << true;
+        QTest::newRow("accent as a combining mark in the text") << "cafe\u0301 cre\u0300me" << "café crème" << true;
+        QTest::newRow("accent as a combining mark in the search") << "café crème" << "cafe\u0301" << true;
+        QTest::newRow("Korean jamo against syllables") << "회의" << "\u1112\u116C\u110B\u1174" << true;
+        QTest::newRow("an ideographic space between words") << "buy oat milk" << "milk\u3000buy" << true;
+        QTest::newRow("an ideograph beyond the basic plane") << "𠀀 party 🎉" << "𠀀" << true;
+        QTest::newRow("an emoji") << "party 🎉 tonight" << "🎉" << true;
+        QTest::newRow("another emoji") << "party 🎉 tonight" << "🎈" << false;
+        QTest::newRow("a search far longer than the text") << "short" << QString(100000, u'a') << false;
     }
 
     void matches()
