@@ -1,6 +1,7 @@
 #include "TodoTxt.h"
 
 #include "RemoteUid.h"
+#include "TaskVTodo.h"
 #include "Uuid.h"
 
 #include <QDateTime>
@@ -137,6 +138,11 @@ QList<TodoItem> read(const QByteArray &text, Instant now, QStringList &skipped)
         task.text = kept.join(u' ');
         if (task.text.isEmpty()) {
             skipped << QStringLiteral("line %1 holds no task text").arg(number + 1);
+            continue;
+        }
+        // As long as a calendar's summary may be: a whole file without line breaks is no task.
+        if (task.text.size() > TaskVTodo::maxSummaryLength) {
+            skipped << QStringLiteral("line %1 holds a task of %2 characters").arg(number + 1).arg(task.text.size());
             continue;
         }
         task.id = id.value_or(RemoteUid::taskId(line));

@@ -14,7 +14,8 @@ namespace TodoTxt {
 QByteArray write(const QList<TodoItem> &tasks);
 
 // One task per non-blank line; a line without an id: tag gets an id made from its text, the
-// same every time. Lines that hold no task are reported in `skipped`.
+// same every time. Lines that hold no task, or a text longer than a calendar's summary may
+// be, are reported in `skipped`.
 QList<TodoItem> read(const QByteArray &text, Instant now, QStringList &skipped);
 
 } // namespace TodoTxt

@@ -1,4 +1,5 @@
 #include "RemoteUid.h"
+#include "TaskVTodo.h"
 #include "TodoTxt.h"
 
 #include <QDateTime>
@@ -101,6 +102,20 @@ private slots:
         QStringList skipped;
         QVERIFY(TodoTxt::read("\n(A) 2026-12-01\n   \n", now, skipped).isEmpty());
         QCOMPARE(skipped, QStringList{QStringLiteral("line 2 holds no task text")});
+    }
+
+    // A line no one would type, such as a whole file without line breaks, would make one task
+    // the window takes long to lay out: it is refused as a calendar's summary would be.
+    void aTaskTooLongIsSkipped()
+    {
+        QStringList skipped;
+        const QByteArray longest(TaskVTodo::maxSummaryLength, 'a');
+        const QList<TodoItem> tasks =
+            TodoTxt::read("short\n" + longest + "b\n" + longest + " id:00000000-0000-4000-8000-000000000001\n", now, skipped);
+        QCOMPARE(tasks.size(), 2);
+        // The bound is on the task's text: tags don't count.
+        QCOMPARE(tasks[1].text.size(), TaskVTodo::maxSummaryLength);
+        QCOMPARE(skipped, QStringList{QStringLiteral("line 2 holds a task of 16385 characters")});
     }
 };
 
