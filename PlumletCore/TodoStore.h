@@ -26,6 +26,7 @@ struct RemovedTask {
 // Owns the tasks. Every change re-reads the data file under its lock, applies the edit to
 // what is on disk, replaces the file atomically and only then replaces the lists, so a
 // failed change leaves lists and file as they were and other processes' changes survive.
+// A change whose file would hold the very bytes it holds now leaves it alone.
 // Every operation throws `StorageError` on failure.
 class TodoStore : public QObject {
     Q_OBJECT
