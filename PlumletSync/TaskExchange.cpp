@@ -91,8 +91,14 @@ ImportResult import(TodoStore &store, const QByteArray &content, Instant now)
     const QByteArray text = withoutByteOrderMark(content).toByteArray();
     const Format format = recognise(text);
     if (format == Format::ics) {
-        if (const QString problem = TaskVTodo::unreadable(text); !problem.isEmpty())
-            throw SyncError(problem);
+        switch (TaskVTodo::shapeOf(text)) {
+        case TaskVTodo::Shape::readable:
+            break;
+        case TaskVTodo::Shape::cutShort:
+            throw SyncError(QStringLiteral("这个日历文件不完整：它在一个组件的中途结束"));
+        case TaskVTodo::Shape::nestedTooDeep:
+            throw SyncError(QStringLiteral("这个日历文件的嵌套超过 %1 层"), {QString::number(TaskVTodo::deepestNesting)});
+        }
     }
     ImportResult result;
     const QList<TodoItem> incoming = firstOfEachId(

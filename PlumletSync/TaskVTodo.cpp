@@ -17,13 +17,9 @@ struct ComponentFree {
 };
 using Component = std::unique_ptr<icalcomponent, ComponentFree>;
 
-// Real calendars nest three deep (a calendar, a task, its alarm). libical frees what it
-// parsed recursively: text nested a million deep overflows the stack.
-constexpr int deepestNesting = 64;
-
 Component parse(const QByteArray &ics)
 {
-    if (!TaskVTodo::unreadable(ics).isEmpty())
+    if (TaskVTodo::shapeOf(ics) != TaskVTodo::Shape::readable)
         return nullptr;
     // Errors are reported in the text (X-LIC-ERROR), never by ending the process.
     static const bool quiet = (icalerror_set_errors_are_fatal(0), true);
@@ -319,7 +315,7 @@ icalcomponent *firstTodo(icalcomponent *root)
 
 namespace TaskVTodo {
 
-QString unreadable(const QByteArray &ics)
+Shape shapeOf(const QByteArray &ics)
 {
     int depth = 0;
     for (qsizetype start = 0; start < ics.size();) {
@@ -330,15 +326,13 @@ QString unreadable(const QByteArray &ics)
         const QByteArrayView line(ics.constData() + start, end - start);
         if (line.size() >= 6 && qstrnicmp(line.data(), "BEGIN:", 6) == 0) {
             if (++depth > deepestNesting)
-                return QStringLiteral("the calendar is nested more than %1 levels deep").arg(deepestNesting);
+                return Shape::nestedTooDeep;
         } else if (line.size() >= 4 && qstrnicmp(line.data(), "END:", 4) == 0 && depth > 0) {
             --depth;
         }
         start = end + 1;
     }
-    if (depth > 0)
-        return QStringLiteral("the calendar is cut short: it ends inside a component");
-    return {};
+    return depth > 0 ? Shape::cutShort : Shape::readable;
 }
 
 std::optional<Read> read(const QByteArray &ics, QString &reason)
@@ -347,8 +341,16 @@ std::optional<Read> read(const QByteArray &ics, QString &reason)
         reason = QStringLiteral("a calendar object of %1 bytes").arg(ics.size());
         return std::nullopt;
     }
-    if (reason = unreadable(ics); !reason.isEmpty())
+    switch (shapeOf(ics)) {
+    case Shape::readable:
+        break;
+    case Shape::cutShort:
+        reason = QStringLiteral("the calendar is cut short: it ends inside a component");
         return std::nullopt;
+    case Shape::nestedTooDeep:
+        reason = QStringLiteral("the calendar is nested more than %1 levels deep").arg(deepestNesting);
+        return std::nullopt;
+    }
     const Component root = parse(ics);
     icalcomponent *vtodo = root ? firstTodo(root.get()) : nullptr;
     if (!vtodo) {

@@ -22,16 +22,21 @@ struct Read {
     bool recurring = false;
 };
 
-// Why calendar text can't be read at all, empty when it can: cut off inside a component, or
-// nested deeper than any calendar is (the parser would exhaust the stack).
-QString unreadable(const QByteArray &ics);
+// Real calendars nest three deep (a calendar, a task, its alarm).
+inline constexpr int deepestNesting = 64;
+
+// Whether calendar text can be given to the parser at all: not when it is cut off inside a
+// component, nor when nested deeper than `deepestNesting` (libical frees what it parsed
+// recursively: text nested a million deep overflows the stack).
+enum class Shape { readable, cutShort, nestedTooDeep };
+Shape shapeOf(const QByteArray &ics);
 
 // The first VTODO of one calendar object; no value, with the reason, when there is none or
 // it can't be a task (no UID, no summary, a date that doesn't parse, too big).
 std::optional<Read> read(const QByteArray &ics, QString &reason);
 
 // Every VTODO of a calendar file; the reason for each one left out goes to `skipped`. None
-// from text that is `unreadable`.
+// from text that isn't `readable`.
 QList<Read> readAll(const QByteArray &ics, QStringList &skipped);
 
 // `task` as a calendar object with the given UID: a new one, or `original` with only our

@@ -268,6 +268,18 @@ constexpr Entry added[] = {
       u"パスワードがありません：%1",
       u"sem senha: %1",
       u"aucun mot de passe\u00A0: %1"}},
+    {u"这个日历文件不完整：它在一个组件的中途结束",
+     {u"the calendar file is cut short: it ends inside a component",
+      u"캘린더 파일이 잘렸습니다. 구성 요소 중간에서 끝납니다",
+      u"カレンダーファイルが途中で切れています：コンポーネントの途中で終わっています",
+      u"o arquivo de calendário está incompleto: termina no meio de um componente",
+      u"le fichier de calendrier est tronqué\u00A0: il s’arrête au milieu d’un composant"}},
+    {u"这个日历文件的嵌套超过 %1 层",
+     {u"the calendar file is nested more than %1 levels deep",
+      u"캘린더 파일의 중첩이 %1단계를 넘습니다",
+      u"カレンダーファイルの入れ子が %1 段を超えています",
+      u"o arquivo de calendário tem mais de %1 níveis de aninhamento",
+      u"le fichier de calendrier est imbriqué sur plus de %1\u00A0niveaux"}},
 };
 
 } // namespace
