@@ -175,6 +175,40 @@ private slots:
         QCOMPARE(w.view.navigation()->search(), QStringLiteral("read"));
     }
 
+    void clearDoneAnswersReturnAndEscape_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("keysTo");
+        QTest::newRow("Return confirms") << int(Qt::Key_Return) << true << QStringLiteral("historySearch");
+        QTest::newRow("Enter confirms") << int(Qt::Key_Enter) << true << QStringLiteral("historySearch");
+        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false << QStringLiteral("clearDone");
+    }
+
+    // The confirmation takes the keys as it opens, as a box does: Return presses its default
+    // button, Escape cancels and gives the keys back to Clear Done….
+    void clearDoneAnswersReturnAndEscape()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, cleared);
+        QFETCH(QString, keysTo);
+        WindowFixture w(QStringLiteral("en"));
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        pressClearDone(w);
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        const auto *box = qvariant_cast<QQuickItem *>(confirmation->property("contentItem"))->parentItem();
+        QVERIFY(box->isAncestorOf(w.window->activeFocusItem()) || w.window->activeFocusItem() == box);
+        w.press(key);
+        QTRY_VERIFY(!confirmation->property("visible").toBool());
+        QCOMPARE(w.store.items().size(), cleared ? 1 : 2);
+        QTRY_VERIFY(w.find(keysTo)->hasActiveFocus());
+    }
+
     void deleteKeyThenUndoKey()
     {
         WindowFixture w;
