@@ -12,6 +12,7 @@ Window {
     // While a modal box is up it takes the keys: no key equivalent acts behind it.
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
+                                      || (syncLoader.item !== null && syncLoader.item.visible)
     required property SyncController sync
     // Set once the first frame is on screen: what it does not show is made after it.
     property bool firstFrameShown: false
