@@ -393,6 +393,42 @@ private slots:
         }
     }
 
+    void theChromesPopupsGiveTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<int>("downs");
+        QTest::newRow("language menu, Escape") << QStringLiteral("languageButton") << QStringLiteral("languageMenu") << 0;
+        QTest::newRow("language menu, a language chosen")
+            << QStringLiteral("languageButton") << QStringLiteral("languageMenu") << 4;
+        QTest::newRow("transparency panel, Escape")
+            << QStringLiteral("transparencyButton") << QStringLiteral("transparencyPanel") << 0;
+    }
+
+    // The language menu and the transparency panel, opened with the pointer while the quick
+    // field has the keys, give them back to it as they close.
+    void theChromesPopupsGiveTheKeysBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, popup);
+        QFETCH(int, downs);
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        const QString language = app.lang.currentRawValue();
+        app.click(app.find(button));
+        QTRY_VERIFY(app.window->findChild<QObject *>(popup) && app.window->findChild<QObject *>(popup)->property("opened").toBool());
+        QObject *opened = app.window->findChild<QObject *>(popup);
+        for (int down = 0; down < downs; ++down)
+            app.press(Qt::Key_Down);
+        app.press(downs > 0 ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!opened->property("visible").toBool());
+        QCOMPARE(app.lang.currentRawValue(), language);
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+    }
+
     void theEditorTakesNoTabCharacter()
     {
         WindowFixture app(QStringLiteral("en"));
