@@ -13,6 +13,7 @@ Window {
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
                                       || (syncLoader.item !== null && syncLoader.item.visible)
+                                      || (listsLoader.item?.asking ?? false)
     required property SyncController sync
     // Set once the first frame is on screen: what it does not show is made after it.
     property bool firstFrameShown: false
@@ -47,6 +48,7 @@ Window {
         }
 
         Loader {
+            id: listsLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen

@@ -8,6 +8,8 @@ Button {
     id: button
 
     required property NoteView view
+    // While it asks, the window's key equivalents wait.
+    readonly property bool asking: confirmation.visible
 
     objectName: "clearDone"
     implicitHeight: 25

@@ -209,6 +209,32 @@ private slots:
         QTRY_VERIFY(w.find(keysTo)->hasActiveFocus());
     }
 
+    // While the confirmation asks, no key equivalent acts behind it: the tab stays, no
+    // editor opens, nothing is taken back, and the box is still there to answer.
+    void clearDoneKeepsTheKeysWhileItAsks()
+    {
+        WindowFixture w(QStringLiteral("en"));
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        const TodoItem deleted = w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        w.view.remove(deleted.id.toString(QUuid::WithoutBraces));
+        QVERIFY(w.view.undoBanner()->shown());
+        pressClearDone(w);
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        w.press(Qt::Key_N, Qt::ControlModifier);
+        w.press(Qt::Key_1, Qt::ControlModifier);
+        w.press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w.view.editorOpen());
+        QVERIFY(!w.view.navigation()->onBoard());
+        QCOMPARE(w.store.items().size(), 1);
+        QVERIFY(confirmation->property("visible").toBool());
+        w.press(Qt::Key_Return);
+        QTRY_VERIFY(w.store.items().isEmpty());
+    }
+
     void deleteKeyThenUndoKey()
     {
         WindowFixture w;
