@@ -14,18 +14,10 @@ HeldKey::HeldKey(QObject *parent)
 
 bool HeldKey::repeats(int key, bool autoRepeat)
 {
-    const bool again = continues(key) || autoRepeat;
+    const bool again = autoRepeat || key == m_key;
     m_key = key;
     m_letGo.stop();
     return again;
-}
-
-bool HeldKey::continues(int key)
-{
-    if (m_key == 0 || key != m_key)
-        return false;
-    m_letGo.stop();
-    return true;
 }
 
 void HeldKey::release(int key, bool autoRepeat)

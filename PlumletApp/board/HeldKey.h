@@ -5,9 +5,9 @@
 #include <QtQml/qqmlregistration.h>
 
 // A held key acts once: Delete would take row after row while undo brings back only the
-// last, Space on a button would press it again, or type into whatever took the keys after
-// the first press. X11 often reports a held key's repeats as a release and a press of their
-// own, delivered together: a release counts only once no press has followed it for a moment.
+// last, Space on a button would type into the field the button hands the keys to. X11
+// often reports a held key's repeats as a release and a press of their own, delivered
+// together: a release counts only once no press has followed it for a moment.
 class HeldKey : public QObject {
     Q_OBJECT
     QML_ELEMENT
@@ -17,9 +17,6 @@ public:
 
     // Whether this press repeats a held key; from here on its key counts as held.
     Q_INVOKABLE bool repeats(int key, bool autoRepeat);
-    // Whether this press repeats the key held, without holding a new one: for a control that
-    // takes the keys from the one where the key went down, and types whatever else comes.
-    Q_INVOKABLE bool continues(int key);
     Q_INVOKABLE void release(int key, bool autoRepeat);
     // A key let go while the keys were elsewhere is held no longer.
     Q_INVOKABLE void forget();
