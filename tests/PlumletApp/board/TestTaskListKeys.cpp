@@ -429,6 +429,23 @@ private slots:
         QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
     }
 
+    // Opened with the pointer, the transparency panel's slider has the keys at once: the
+    // arrow keys step it.
+    void theTransparencySliderTakesTheArrowsAtOnce()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        const double before = app.view.windowState()->backgroundTransparency();
+        app.click(app.find("transparencyButton"));
+        QTRY_VERIFY(app.window->findChild<QObject *>("transparencyPanel")
+                    && app.window->findChild<QObject *>("transparencyPanel")->property("opened").toBool());
+        app.press(Qt::Key_Right);
+        QCOMPARE(app.view.windowState()->backgroundTransparency(), before + 0.05);
+        app.press(Qt::Key_Left);
+        app.press(Qt::Key_Left);
+        QCOMPARE(app.view.windowState()->backgroundTransparency(), before - 0.05);
+    }
+
     void theEditorTakesNoTabCharacter()
     {
         WindowFixture app(QStringLiteral("en"));
