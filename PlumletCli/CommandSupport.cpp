@@ -3,7 +3,6 @@
 #include "CliLanguage.h"
 #include "IsoTime.h"
 #include "Storage/Archive.h"
-#include "SyncError.h"
 #include "TaskFormat.h"
 #include "TodoStore.h"
 #include "Uuid.h"
@@ -55,10 +54,8 @@ int runReporting(const Synopsis &synopsis, QTextStream &err, const std::function
         return reportUsageError(error.message, synopsis.line(), err);
     } catch (const CommandError &error) {
         err << TaskFormat::errorLine(error.message) << Qt::endl;
-    } catch (const SyncError &error) {
-        err << TaskFormat::errorLine(error.message()) << Qt::endl;
     } catch (const std::exception &error) {
-        // Storage failures and anything unforeseen: one line in the user's language.
+        // Storage and sync failures and anything unforeseen: one line in the user's language.
         err << TaskFormat::errorLine(error, cliLanguage()) << Qt::endl;
     }
     return ExitStatus::failure;

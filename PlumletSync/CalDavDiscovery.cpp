@@ -61,12 +61,12 @@ CalendarHome discover(DavClient &client, const QUrl &server)
         answer = propfind(client, at, depth0, first);
     }
     if (foundNothing(answer))
-        throw SyncError(QStringLiteral("no CalDAV account found at %1").arg(server.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(QStringLiteral("在 %1 找不到 CalDAV 账户"), {server.toString(QUrl::RemoveUserInfo)});
 
     const DavResource &resource = answer->resources.first();
     if (resource.isCalendar) {
         if (!resource.holdsTasks)
-            throw SyncError(QStringLiteral("the calendar at %1 holds no tasks").arg(server.toString(QUrl::RemoveUserInfo)));
+            throw SyncError(QStringLiteral("%1 处的日历不支持待办"), {server.toString(QUrl::RemoveUserInfo)});
         return {QUrl(), {calendarOf(at, resource)}};
     }
     QString home = resource.calendarHome;
@@ -78,13 +78,13 @@ CalendarHome discover(DavClient &client, const QUrl &server)
         at = principal;
     }
     if (home.isEmpty())
-        throw SyncError(QStringLiteral("the server names no calendar home for this user"));
+        throw SyncError(QStringLiteral("服务器没有给出此用户的日历主目录"));
 
     CalendarHome found{directory(at.resolved(QUrl(home))), {}};
     const auto listing = propfind(client, found.home, depth1,
                                   {"d:resourcetype", "d:displayname", "c:supported-calendar-component-set"});
     if (!listing)
-        throw SyncError(QStringLiteral("the calendars at %1 can't be listed").arg(found.home.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(QStringLiteral("无法列出 %1 处的日历"), {found.home.toString(QUrl::RemoveUserInfo)});
     for (const DavResource &calendar : listing->resources) {
         if (calendar.isCalendar && calendar.holdsTasks)
             found.calendars.append(calendarOf(found.home, calendar));
@@ -97,7 +97,7 @@ TaskCalendar create(DavClient &client, const QUrl &home, const QString &name)
     const QUrl url = home.resolved(QUrl(QUuid::createUuid().toString(QUuid::WithoutBraces) + u'/'));
     const DavReply reply = client.send("MKCALENDAR", url, DavXml::mkcalendar(name));
     if (reply.status != 201)
-        throw SyncError(QStringLiteral("the server refused to make the calendar “%1” (HTTP %2)").arg(name).arg(reply.status));
+        throw SyncError(QStringLiteral("服务器拒绝创建日历“%1”（HTTP %2）"), {name, QString::number(reply.status)});
     return {url, name};
 }
 

@@ -76,12 +76,12 @@ QString readPasswordFile(const QString &path)
 {
     QFile file(path);
     if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
-        throw SyncError(QStringLiteral("the password file %1 can't be read").arg(path));
+        throw SyncError(QStringLiteral("无法读取密码文件 %1"), {path});
     QString line = QString::fromUtf8(file.readLine(4096));
     while (line.endsWith(u'\n') || line.endsWith(u'\r'))
         line.chop(1);
     if (line.isEmpty())
-        throw SyncError(QStringLiteral("the password file %1 is empty").arg(path));
+        throw SyncError(QStringLiteral("密码文件 %1 是空的"), {path});
     return line;
 }
 

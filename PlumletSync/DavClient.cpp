@@ -37,7 +37,7 @@ struct DavClient::Pending {
     QUrl url;
     QBuffer payload;
     QNetworkReply *reply = nullptr;
-    QString certificateProblem;
+    std::optional<SyncError> certificateProblem;
     bool tooBig = false;
 };
 
@@ -52,15 +52,15 @@ DavClient::DavClient(const SyncAccount &account, const QString &password, int ti
 void DavClient::checkScheme(const QUrl &url)
 {
     if (!url.isValid() || url.host().isEmpty())
-        throw SyncError(QStringLiteral("'%1' is not a server address").arg(url.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(QStringLiteral("“%1”不是服务器地址"), {url.toString(QUrl::RemoveUserInfo)});
     if (url.scheme() == QLatin1String("https"))
         return;
     if (url.scheme() == QLatin1String("http") && isLoopback(url))
         return;
     if (url.scheme() == QLatin1String("http"))
-        throw SyncError(QStringLiteral("plain http is accepted only for this computer; use https://%1")
-                            .arg(url.host() + url.path()));
-    throw SyncError(QStringLiteral("'%1' is not an https address").arg(url.toString(QUrl::RemoveUserInfo)));
+        throw SyncError(QStringLiteral("不加密的 http 只能用于本机；请改用 %1"),
+                        {QStringLiteral("https://") + url.host() + url.path()});
+    throw SyncError(QStringLiteral("“%1”不是 https 地址"), {url.toString(QUrl::RemoveUserInfo)});
 }
 
 DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteArray &body, const Headers &headers)
@@ -78,7 +78,7 @@ DavReply DavClient::send(const QByteArray &method, const QUrl &url, const QByteA
             return reply;
         target = reply.url;
     }
-    throw SyncError(QStringLiteral("the server redirects in circles (%1)").arg(url.toString(QUrl::RemoveUserInfo)));
+    throw SyncError(QStringLiteral("服务器的重定向形成了循环（%1）"), {url.toString(QUrl::RemoveUserInfo)});
 }
 
 QList<DavClient::Outcome> DavClient::sendAll(const QList<Request> &requests, const std::function<void()> &answered,
@@ -152,10 +152,9 @@ std::unique_ptr<DavClient::Pending> DavClient::start(const Request &wanted)
             reply->ignoreSslErrors(errors);
             return;
         }
-        state->certificateProblem = QStringLiteral("the server's certificate can't be trusted (%1); if it is yours, pin its "
-                                                   "SHA-256 fingerprint %2")
-                                        .arg(errors.isEmpty() ? QString() : errors.first().errorString(),
-                                             QString::fromLatin1(fingerprint));
+        state->certificateProblem = SyncError(
+            QStringLiteral("服务器的证书不可信（%1）；如果这是你自己的服务器，请固定它的 SHA-256 指纹 %2"),
+            {errors.isEmpty() ? QString() : errors.first().errorString(), QString::fromLatin1(fingerprint)});
     });
     QObject::connect(reply, &QNetworkReply::downloadProgress, reply, [state, reply](qint64 received, qint64) {
         if (received > maxAnswerBytes) {
@@ -181,17 +180,17 @@ DavReply DavClient::finish(Pending &pending)
     reply->deleteLater();
 
     const QString where = pending.url.toString(QUrl::RemoveUserInfo);
-    if (!pending.certificateProblem.isEmpty())
-        throw SyncError(pending.certificateProblem);
+    if (pending.certificateProblem)
+        throw *pending.certificateProblem;
     if (pending.tooBig)
-        throw SyncError(QStringLiteral("the answer from %1 is too big").arg(where));
+        throw SyncError(QStringLiteral("%1 的回答太大"), {where});
     if (answer.status == 0) {
         if (error == QNetworkReply::OperationCanceledError || error == QNetworkReply::TimeoutError)
-            throw SyncError(QStringLiteral("%1 did not answer within %2 seconds").arg(where).arg(m_timeoutMs / 1000));
-        throw SyncError(QStringLiteral("%1 can't be reached: %2").arg(where, errorText));
+            throw SyncError(QStringLiteral("%1 在 %2 秒内没有回应"), {where, QString::number(m_timeoutMs / 1000)});
+        throw SyncError(QStringLiteral("无法连接 %1：%2"), {where, errorText});
     }
     if (answer.status == 401)
-        throw SyncError(QStringLiteral("the server refused the user name or password"));
+        throw SyncError(QStringLiteral("服务器拒绝了用户名或密码"));
     qCDebug(lcSync) << pending.method << where << answer.status;
     return answer;
 }

@@ -1,21 +1,20 @@
 #pragma once
 
-// Why a sync, a setup or an exchange failed, in one line for the user. Never holds a secret.
-#include <QString>
-#include <stdexcept>
+// Why a sync, a setup or an exchange failed, in one line for the user, worded in whichever
+// language shows it (see WordedError). Never holds a secret.
+#include "Language/WordedError.h"
 
-class SyncError : public std::runtime_error {
+class SyncError : public WordedError {
 public:
-    explicit SyncError(const QString &message) : std::runtime_error(message.toStdString()), m_message(message) {}
-    QString message() const { return m_message; }
+    using WordedError::WordedError;
 
-private:
-    QString m_message;
+    // The line in English, as the log writes it.
+    QString message() const { return QString::fromUtf8(what()); }
 };
 
 // A sync that would delete more than half of the tasks on one side: it runs only when the
 // user confirms.
 class SyncNeedsForce : public SyncError {
 public:
-    using SyncError::SyncError;
+    SyncNeedsForce(int localDeletes, int localCount, int remoteDeletes, int remoteCount);
 };

@@ -18,7 +18,7 @@ SyncLock::SyncLock(const QString &dataFilePath)
     // O_NOFOLLOW: the lock never follows a link someone placed there.
     m_fd = ::open(QFile::encodeName(path).constData(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600);
     if (m_fd < 0)
-        throw SyncError(QStringLiteral("%1: %2").arg(path, qt_error_string(errno)));
+        throw SyncError(QStringLiteral("%1：%2"), {path, qt_error_string(errno)});
     int result;
     do {
         result = ::flock(m_fd, LOCK_EX | LOCK_NB);
@@ -28,8 +28,8 @@ SyncLock::SyncLock(const QString &dataFilePath)
         ::close(m_fd);
         m_fd = -1;
         if (error == EWOULDBLOCK)
-            throw SyncError(QStringLiteral("another sync of these tasks is running"));
-        throw SyncError(QStringLiteral("%1: %2").arg(path, qt_error_string(error)));
+            throw SyncError(QStringLiteral("这些待办的另一次同步正在进行"));
+        throw SyncError(QStringLiteral("%1：%2"), {path, qt_error_string(error)});
     }
 }
 

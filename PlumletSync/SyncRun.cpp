@@ -128,11 +128,13 @@ Listing Run::listByToken()
         reply = m_client->send("REPORT", m_state.account.calendar, DavXml::syncCollection(QString()));
     }
     if (reply.status != 207)
-        throw SyncError(QStringLiteral("sync-collection answered HTTP %1").arg(reply.status));
+        throw SyncError(QStringLiteral("sync-collection 请求得到了 HTTP %1"), {QString::number(reply.status)});
     QString reason;
     const std::optional<DavMultistatus> answer = DavXml::parse(reply.body, reason);
-    if (!answer || answer->syncToken.isEmpty())
-        throw SyncError(reason.isEmpty() ? QStringLiteral("no sync token in the answer") : reason);
+    if (!answer)
+        throw SyncError(QStringLiteral("无法读取日历的列表：%1"), {reason});
+    if (answer->syncToken.isEmpty())
+        throw SyncError(QStringLiteral("回答中没有同步令牌"));
     Listing listing;
     listing.token = answer->syncToken;
     listing.complete = m_state.syncToken.isEmpty();
@@ -155,11 +157,11 @@ Listing Run::listByEtags()
 {
     const DavReply reply = m_client->send("REPORT", m_state.account.calendar, DavXml::todoEtags(), {{"Depth", "1"}});
     if (reply.status != 207)
-        throw SyncError(QStringLiteral("the calendar can't be listed (HTTP %1)").arg(reply.status));
+        throw SyncError(QStringLiteral("无法列出日历的内容（HTTP %1）"), {QString::number(reply.status)});
     QString reason;
     const std::optional<DavMultistatus> answer = DavXml::parse(reply.body, reason);
     if (!answer)
-        throw SyncError(QStringLiteral("the calendar's listing can't be read: %1").arg(reason));
+        throw SyncError(QStringLiteral("无法读取日历的列表：%1"), {reason});
     Listing listing;
     listing.complete = true;
     const QString collection = m_state.account.calendar.path(QUrl::FullyDecoded);
@@ -221,7 +223,7 @@ std::optional<RemoteItem> Run::fetchOne(const QString &path)
     if (reply.status == 404)
         return std::nullopt;
     if (reply.status != 200)
-        throw SyncError(QStringLiteral("the server answered HTTP %1 for a task").arg(reply.status));
+        throw SyncError(QStringLiteral("服务器对一项待办回答了 HTTP %1"), {QString::number(reply.status)});
     QString reason;
     std::optional<TaskVTodo::Read> read = TaskVTodo::read(reply.body, reason);
     if (!read) {
@@ -295,7 +297,7 @@ bool Run::retry(Plan &plan, Write write, DavReply reply)
 {
     for (int attempt = 1;; ++attempt) {
         if (reply.status != 412 && reply.status != 404)
-            throw SyncError(QStringLiteral("the server answered HTTP %1 when writing a task").arg(reply.status));
+            throw SyncError(QStringLiteral("写入一项待办时，服务器回答了 HTTP %1"), {QString::number(reply.status)});
         qCInfo(lcSync) << "changed on the server meanwhile, merging again:" << write.path;
         plan.remote = reply.status == 404 ? std::nullopt : fetchOne(write.path);
         const std::optional<SyncedTask> remote = plan.remote ? std::optional<SyncedTask>(plan.remote->read.synced) : std::nullopt;
@@ -455,7 +457,7 @@ SyncReport Run::execute()
     const SyncLock lock(m_dataPath);
     m_state = SyncState::load(m_statePath);
     if (!m_state.account.isSetUp())
-        throw SyncError(QStringLiteral("sync is not set up: run “tuvelle-cli sync setup” or use Sync… in the app"));
+        throw SyncError(QStringLiteral("同步尚未设置：请运行“tuvelle-cli sync setup”，或在应用中使用“同步…”"));
     m_client = std::make_unique<DavClient>(m_state.account, m_options.password, m_options.timeoutMs);
 
     // This machine's side: the file as it is now, every task with its place as a sort key.
@@ -540,11 +542,8 @@ SyncReport Run::execute()
         plans.append(std::move(plan));
     }
     const auto tooMany = [](int deletes, int count) { return deletes >= 2 && deletes * 2 > count; };
-    if (!m_options.force && (tooMany(localDeletes, int(local.size())) || tooMany(remoteDeletes, remoteCount))) {
-        throw SyncNeedsForce(QStringLiteral("this sync would delete %1 of %2 tasks here and %3 of %4 on the server; "
-                                            "run it with --force if that is what you want")
-                                 .arg(localDeletes).arg(local.size()).arg(remoteDeletes).arg(remoteCount));
-    }
+    if (!m_options.force && (tooMany(localDeletes, int(local.size())) || tooMany(remoteDeletes, remoteCount)))
+        throw SyncNeedsForce(localDeletes, int(local.size()), remoteDeletes, remoteCount);
 
     // One order for everyone: keyless tasks (new on a server that keeps no order) on top.
     std::sort(plans.begin(), plans.end(), [&localPosition](const Plan &a, const Plan &b) {

@@ -76,12 +76,12 @@ SyncState SyncState::load(const QString &path)
     try {
         bytes = DataFile::readBytes(path);
     } catch (const StorageError &error) {
-        throw SyncError(QStringLiteral("the sync state can't be read: %1").arg(error.payload()));
+        throw SyncError(QStringLiteral("无法读取同步状态：%1"), {error.payload()});
     }
     // An empty file is one whose first save was cut short.
     if (!bytes || bytes->isEmpty())
         return state;
-    const auto broken = [&path] { return SyncError(QStringLiteral("the sync state %1 is damaged; remove it to sync afresh").arg(path)); };
+    const auto broken = [&path] { return SyncError(QStringLiteral("同步状态 %1 已损坏；删除它即可重新开始同步"), {path}); };
     QJsonParseError parseError{};
     const QJsonObject root = QJsonDocument::fromJson(*bytes, &parseError).object();
     if (parseError.error != QJsonParseError::NoError || root.value(QStringLiteral("version")).toInt() != stateVersion)
@@ -147,6 +147,6 @@ void SyncState::save(const QString &path) const
     try {
         AtomicFile::write(path, QJsonDocument(root).toJson(QJsonDocument::Compact));
     } catch (const StorageError &error) {
-        throw SyncError(QStringLiteral("the sync state can't be saved: %1").arg(error.payload()));
+        throw SyncError(QStringLiteral("无法保存同步状态：%1"), {error.payload()});
     }
 }

@@ -54,12 +54,12 @@ Format recognise(const QByteArray &content)
 ImportResult import(TodoStore &store, const QByteArray &content, Instant now)
 {
     if (content.size() > maxImportBytes)
-        throw SyncError(QStringLiteral("the file is too big to import (%1 MB)").arg(content.size() >> 20));
+        throw SyncError(QStringLiteral("文件太大，无法导入（%1 MB）"), {QString::number(content.size() >> 20)});
     QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
     const QString decoded = utf8.decode(content);
     Q_UNUSED(decoded);
     if (utf8.hasError() || content.contains('\0'))
-        throw SyncError(QStringLiteral("the file is neither an iCalendar file nor todo.txt text"));
+        throw SyncError(QStringLiteral("这个文件既不是 iCalendar 文件，也不是 todo.txt 文本"));
 
     ImportResult result;
     const QList<TodoItem> incoming = recognise(content) == Format::ics ? readCalendar(content, result.skipped)

@@ -22,12 +22,13 @@ struct SyncController::Outcome {
     bool syncWanted = false;  // the account was just read: sync now
     bool needsConfirmation = false;
     bool accountChecked = false;  // set up anew: the password goes to the secret service
-    QString error;
+    std::exception_ptr failure;
 };
 
 SyncController::SyncController(TodoStore &store, NoteLanguage &language, QObject *parent)
     : QObject(parent),
       m_store(store),
+      m_language(language),
       m_directory(QFileInfo(store.fileURL()).absolutePath())
 {
     // The status is worded anew in the new language.
@@ -51,8 +52,8 @@ SyncController::SyncController(TodoStore &store, NoteLanguage &language, QObject
                 outcome.account = account;
                 outcome.syncWanted = true;
             }
-        } catch (const SyncError &error) {
-            outcome.error = error.message();
+        } catch (const SyncError &) {
+            outcome.failure = std::current_exception();
         }
         return outcome;
     });
@@ -74,8 +75,8 @@ QString SyncController::status() const
         return tr("正在同步 %1/%2…").arg(m_done).arg(m_total);
     if (running())
         return tr("正在同步…");
-    if (!m_error.isEmpty())
-        return tr("同步失败：%1").arg(m_error);
+    if (m_failure)
+        return tr("同步失败：%1").arg(failure());
     if (m_lastSync.isValid())
         return tr("上次同步：%1").arg(QLocale().toString(m_lastSync.time(), QLocale::ShortFormat));
     return QString();
@@ -137,7 +138,7 @@ void SyncController::start(bool force)
         Credentials::loadLater(m_account, this, [this, force](const std::optional<QString> &password, const QString &problem) {
             m_readingPassword = false;
             if (!password) {
-                m_error = QStringLiteral("no password: %1").arg(problem);
+                m_failure = std::make_exception_ptr(SyncError(QStringLiteral("没有密码：%1"), {problem}));
                 m_again = false;
                 if (!m_period.isActive())
                     m_period.start();
@@ -177,9 +178,8 @@ SyncController::Outcome SyncController::syncAfter(const QString &dataFile,
         outcome.synced = true;
     } catch (const SyncNeedsForce &) {
         outcome.needsConfirmation = true;
-    } catch (const std::exception &error) {
-        const auto *sync = dynamic_cast<const SyncError *>(&error);
-        outcome.error = sync ? sync->message() : QString::fromLocal8Bit(error.what());
+    } catch (const std::exception &) {
+        outcome.failure = std::current_exception();
     }
     return outcome;
 }
@@ -195,6 +195,15 @@ void SyncController::launch(bool syncing, const std::function<Outcome()> &work)
     });
     m_worker->start();
     emit statusChanged();
+}
+
+QString SyncController::failure() const
+{
+    try {
+        std::rethrow_exception(m_failure);
+    } catch (const std::exception &error) {
+        return m_language.error(error);
+    }
 }
 
 void SyncController::progress(int done, int total)
@@ -222,7 +231,7 @@ void SyncController::finish(const Outcome &outcome)
         });
     }
     m_confirmationNeeded = outcome.needsConfirmation;
-    m_error = outcome.error;
+    m_failure = outcome.failure;
     if (outcome.synced) {
         m_lastSync = QDateTime::currentDateTime();
         // The worker changed the file through a store of its own: read it again.

@@ -9,6 +9,7 @@ struct SyncOptions;
 #include <QString>
 #include <QTimer>
 #include <QtQml/qqmlregistration.h>
+#include <exception>
 
 class QThread;
 class NoteLanguage;
@@ -47,7 +48,7 @@ public:
     bool running() const { return (m_worker != nullptr && m_syncing) || m_readingPassword; }
     // The last sync time, the progress of the running one, or why the last one failed.
     QString status() const;
-    bool failed() const { return !m_error.isEmpty(); }
+    bool failed() const { return m_failure != nullptr; }
     bool confirmationNeeded() const { return m_confirmationNeeded; }
 
     // Checks the account on the worker, remembers it (the password in the secret service, or
@@ -72,8 +73,11 @@ private:
     static Outcome syncAfter(const QString &dataFile, const std::function<SyncOptions(Outcome &)> &steps);
     void finish(const Outcome &outcome);
     void progress(int done, int total);
+    // Why the last run failed, in the current language.
+    QString failure() const;
 
     TodoStore &m_store;
+    NoteLanguage &m_language;
     QString m_directory;
     SyncAccount m_account;
     QString m_sessionPassword;
@@ -85,7 +89,8 @@ private:
     bool m_refreshing = false;
     bool m_confirmationNeeded = false;
     QDateTime m_lastSync;
-    QString m_error;
+    // The failure itself rather than its words, so a switch of language words it anew.
+    std::exception_ptr m_failure;
     int m_done = 0;
     int m_total = 0;
     QTimer m_afterChange;

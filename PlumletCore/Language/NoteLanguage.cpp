@@ -3,6 +3,7 @@
 #include "Language/Deadline.h"
 #include "Language/Localization.h"
 #include "Language/LocalizedDate.h"
+#include "Language/WordedError.h"
 #include "Storage/StorageError.h"
 
 #include <QLocale>
@@ -135,5 +136,7 @@ QString NoteLanguage::deadline(Instant dueAt, Instant now) const
 
 QString NoteLanguage::error(const std::exception &error) const
 {
+    if (const auto *worded = dynamic_cast<const WordedError *>(&error))
+        return worded->text(current());
     return t(QString::fromUtf8(errorKey(error)));
 }

@@ -53,9 +53,11 @@ public:
     Q_INVOKABLE QString format(const QString &key, const QString &argument) const;
     QString date(Instant instant, bool time) const;
     QString deadline(Instant dueAt, Instant now) const;
-    // One line for any error; the details a storage failure carries are never shown.
+    // One line for any error; the details a storage failure carries are never shown, while a
+    // worded error (a sync's reason) shows its own line with what it names.
     QString error(const std::exception &error) const;
-    // The catalogue key of that line (UTF-8), for callers that translate it themselves.
+    // The catalogue key of the line for a storage failure or an unforeseen one (UTF-8), for
+    // callers that translate it themselves.
     static const char *errorKey(const std::exception &error);
 
 signals:

@@ -114,6 +114,24 @@ private slots:
         QTest::newRow("unreadable file, stored Portuguese")
             << QStringList{"done", "A1B2"} << "pt" << english << true << 1 << ""
             << "tuvelle-cli: Não foi possível ler as tarefas. O arquivo original foi preservado. (";
+        // A failed exchange or sync setup speaks the same language; the file it names stays as it is.
+        const QString binary = m_dir.filePath(QStringLiteral("binary.ics"));
+        const QString emptyPassword = m_dir.filePath(QStringLiteral("empty password"));
+        QFile binaryFile(binary);
+        QVERIFY(binaryFile.open(QIODevice::WriteOnly));
+        binaryFile.write(QByteArray("BEGIN:VCALENDAR\0", 16));
+        binaryFile.close();
+        QFile emptyFile(emptyPassword);
+        QVERIFY(emptyFile.open(QIODevice::WriteOnly));
+        emptyFile.close();
+        QTest::newRow("failed import in French")
+            << QStringList{"--lang", "fr", "import", binary} << "" << english << false << 1 << ""
+            << "tuvelle-cli: le fichier n’est ni un fichier iCalendar ni un texte todo.txt\n";
+        QTest::newRow("failed sync setup, stored Korean")
+            << QStringList{"sync", "setup", "--url", "https://dav.example.org/", "--user", "zoé", "--password-file",
+                           emptyPassword}
+            << "ko" << english << false << 1 << ""
+            << "tuvelle-cli: 암호 파일 " + emptyPassword + "이(가) 비어 있습니다\n";
         QTest::newRow("unknown language") << QStringList{"--lang", "de", "list"} << "" << english << false << 2 << ""
                                           << "tuvelle-cli: 'de' is not a language: give one of "
                                              "system|zh-Hans|ko|en|ja|pt|fr\n";

@@ -358,7 +358,7 @@ private slots:
         addTask(directory, {QStringLiteral("made while offline")});
         const CliResult offline = sync(directory);
         QCOMPARE(offline.exitCode, 1);
-        QVERIFY2(offline.err.contains(QStringLiteral("can't be reached")), qPrintable(offline.err));
+        QVERIFY2(offline.err.contains(QStringLiteral("can’t be reached")), qPrintable(offline.err));
         QVERIFY(taskNamed(archiveIn(directory), QStringLiteral("made while offline")));
         QVERIFY(m_server.start());
         QCOMPARE(sync(directory).exitCode, 0);

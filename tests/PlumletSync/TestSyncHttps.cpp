@@ -116,9 +116,9 @@ private slots:
         QTest::addColumn<QString>("pin");      // "served", "other" or none
         QTest::addColumn<QString>("refusal");  // what the error says; empty when it works
 
-        QTest::newRow("certificate that doesn't verify") << "server" << "" << "can't be trusted";
+        QTest::newRow("certificate that doesn't verify") << "server" << "" << "can’t be trusted";
         QTest::newRow("that certificate pinned") << "server" << "served" << "";
-        QTest::newRow("another certificate pinned") << "server" << "other" << "can't be trusted";
+        QTest::newRow("another certificate pinned") << "server" << "other" << "can’t be trusted";
         QTest::newRow("plain http to another computer") << "http://192.0.2.10:5232/" << "" << "plain http";
     }
 
@@ -140,7 +140,7 @@ private slots:
             QCOMPARE(result.exitCode, 1);
             QVERIFY2(result.err.contains(refusal), qPrintable(result.err));
             QVERIFY(!result.err.contains(QLatin1String(RadicaleServer::password)));
-            if (refusal == QLatin1String("can't be trusted"))  // it names what the user could pin
+            if (refusal == QLatin1String("can’t be trusted"))  // it names what the user could pin
                 QVERIFY2(result.err.contains(QString(m_fingerprint).remove(u':'), Qt::CaseInsensitive), qPrintable(result.err));
             QCOMPARE(dataFileBytes(directory), before);
             QVERIFY(!QFile::exists(directory + QStringLiteral("/todos.json.sync")));
@@ -178,7 +178,7 @@ private slots:
 
         const CliResult refused = sync(directory);
         QCOMPARE(refused.exitCode, 1);
-        QVERIFY2(refused.err.contains(QStringLiteral("can't be trusted")), qPrintable(refused.err));
+        QVERIFY2(refused.err.contains(QStringLiteral("can’t be trusted")), qPrintable(refused.err));
         QCOMPARE(dataFileBytes(directory), data);
         QVERIFY(stateFile.open(QIODevice::ReadOnly));
         QCOMPARE(stateFile.readAll(), state);

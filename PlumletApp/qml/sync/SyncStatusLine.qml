@@ -2,7 +2,8 @@ import QtQuick
 import Plumlet
 
 // The quiet line under the board's title: when the last sync was, how far the running one
-// is, or why the last one failed. Clicking it opens the sync dialog.
+// is, or why the last one failed. A reason wraps rather than losing its end (often the part
+// that says what to do) on a narrow window. Clicking it opens the sync dialog.
 Text {
     id: line
 
@@ -17,7 +18,7 @@ Text {
     bottomPadding: 4
     color: sync.failed || sync.confirmationNeeded ? NoteColor.coral : NoteColor.secondary
     font.pixelSize: 11
-    elide: Text.ElideRight
+    wrapMode: Text.Wrap
     Accessible.role: Accessible.StaticText
     Accessible.name: text
 

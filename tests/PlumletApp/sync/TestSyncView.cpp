@@ -150,6 +150,27 @@ private slots:
         QVERIFY(app.store.items().first().isCompleted());
     }
 
+    // Why it failed reads in the window's language, and again in the next one chosen.
+    void aFailureReadsInTheWindowsLanguage()
+    {
+        WindowFixture app(QStringLiteral("fr"));
+        QVERIFY(app.ready());
+        app.menu.trigger(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        app.find("syncServer")->setProperty("text", m_server.url());
+        app.find("syncUser")->setProperty("text", QString::fromLatin1(RadicaleServer::user));
+        app.find("syncPassword")->setProperty("text", QStringLiteral("wrong horse"));
+        app.click(app.find("syncNow"));
+        QTRY_VERIFY_WITH_TIMEOUT(app.sync.failed(), 30000);
+        QVERIFY(!app.sync.configured());
+        const QQuickItem *status = app.find("syncDialogStatus");
+        QCOMPARE(status->property("text").toString(),
+                 QStringLiteral("Échec de la synchronisation\u00A0: le serveur a refusé le nom d’utilisateur ou le mot de passe"));
+        app.lang.setSelectionRawValue(QStringLiteral("ja"));
+        QCOMPARE(status->property("text").toString(),
+                 QStringLiteral("同期に失敗しました：サーバがユーザ名またはパスワードを拒否しました"));
+    }
+
     void cleanupTestCase() { m_server.stop(); }
 };
 

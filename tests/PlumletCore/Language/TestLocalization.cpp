@@ -1,5 +1,6 @@
 #include "Language/Localization.h"
 
+#include <QRegularExpression>
 #include <QSet>
 #include <QTest>
 
@@ -90,6 +91,24 @@ private slots:
         }
     }
 
+    // %1 … %9 take what a failure names: each text of an entry has exactly the key's, in any order.
+    void numberedPlaceholdersSurviveTranslation()
+    {
+        static const QRegularExpression numbered(QStringLiteral("%[1-9]"));
+        const auto placeholders = [](const QString &text) {
+            QStringList found;
+            for (const QRegularExpressionMatch &match : numbered.globalMatch(text))
+                found.append(match.captured());
+            found.sort();
+            return found;
+        };
+        for (const Localization::Entry &entry : allEntries()) {
+            const QStringList inKey = placeholders(entry.key.toString());
+            for (const QString &text : textsOf(entry.translation))
+                QVERIFY2(placeholders(text) == inKey, qPrintable(entry.key.toString() + " → " + text));
+        }
+    }
+
     void typographicPunctuationOnly()
     {
         for (const Localization::Entry &entry : allEntries()) {
@@ -100,9 +119,11 @@ private slots:
                          qPrintable(text));
                 QVERIFY2(text == text.trimmed() && !text.contains(QStringLiteral("  ")), qPrintable(text));
             }
+            // A plain space, or a no-break one that keeps the colon on its word's line.
             const QString french = entry.translation.fr.toString();
             for (qsizetype colon = french.indexOf(u':'); colon >= 0; colon = french.indexOf(u':', colon + 1))
-                QVERIFY2(colon > 0 && french.at(colon - 1) == u' ', qPrintable(french));
+                QVERIFY2(colon > 0 && (french.at(colon - 1) == u' ' || french.at(colon - 1) == u'\u00A0'),
+                         qPrintable(french));
         }
     }
 };
