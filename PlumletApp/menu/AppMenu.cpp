@@ -4,12 +4,35 @@
 #include "menu/LoginItem.h"
 
 #include <QGuiApplication>
+#include <QKeyEvent>
 
 AppMenu::AppMenu(NoteLanguage &language, LoginItem *login, QObject *parent)
     : QObject(parent), m_login(login)
 {
     connect(&language, &NoteLanguage::changed, this, &AppMenu::rebuild);
     rebuild();
+}
+
+void AppMenu::setWindow(QWindow *window)
+{
+    if (m_window)
+        m_window->removeEventFilter(this);
+    m_window = window;
+    if (m_window)
+        m_window->installEventFilter(this);
+}
+
+bool AppMenu::eventFilter(QObject *, QEvent *event)
+{
+    // A text field claims Ctrl+Z before the menu's key equivalent can; with no typing to
+    // take back it lets the key through, and Undo takes back the latest completion or
+    // deletion instead.
+    if (event->type() == QEvent::ShortcutOverride && static_cast<QKeyEvent *>(event)->matches(QKeySequence::Undo)
+        && !focusedTextCanUndo()) {
+        event->ignore();
+        return true;
+    }
+    return false;
 }
 
 void AppMenu::rebuild()

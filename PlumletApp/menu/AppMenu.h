@@ -30,7 +30,9 @@ public:
     // Each menu: {title, entries: [{title, command, shortcut, separatorBefore, checkable,
     // checked, enabled}]}.
     QVariantList menus() const { return m_menus; }
-    void setWindow(QWindow *window) { m_window = window; }
+    // The window whose commands these are; its text fields pass Undo on to the menu when
+    // they have no typing of their own to take back.
+    void setWindow(QWindow *window);
     // Set before the window's QML is loaded.
     void setReminders(Reminders *reminders) { m_reminders = reminders; }
     Reminders *reminders() const { return m_reminders; }
@@ -53,6 +55,9 @@ signals:
     void historyRequested();
     // Undo with no text field focused, or one with no typing to take back.
     void undoRequested();
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     // Whether a focused text item took the command.

@@ -12,6 +12,8 @@ Window {
     // While a modal box is up it takes the keys: no key equivalent acts behind it.
     readonly property bool modalOpen: (aboutLoader.item !== null && aboutLoader.item.visible)
                                       || (alertLoader.item !== null && alertLoader.item.visible)
+                                      || (syncLoader.item !== null && syncLoader.item.visible)
+                                      || (listsLoader.item?.asking ?? false)
     required property SyncController sync
     // Set once the first frame is on screen: what it does not show is made after it.
     property bool firstFrameShown: false
@@ -46,6 +48,7 @@ Window {
         }
 
         Loader {
+            id: listsLoader
             Layout.fillWidth: true
             Layout.fillHeight: true
             active: !window.view.editorOpen

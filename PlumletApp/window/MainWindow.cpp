@@ -5,6 +5,7 @@
 #include "look/BrandImageProvider.h"
 #include "look/SymbolImageProvider.h"
 #include "sync/SyncController.h"
+#include "window/HeldKeyFilter.h"
 #include "window/StartupClock.h"
 
 #include <QQmlComponent>
@@ -33,6 +34,7 @@ QQuickWindow *load(QQmlEngine &engine, NoteView &view, AppMenu &appMenu, SyncCon
         delete root;
         return nullptr;
     }
+    new HeldKeyFilter(*window);
     // Queued: the frame may be swapped on the render thread.
     QObject::connect(window, &QQuickWindow::frameSwapped, window,
                      [window] {

@@ -8,6 +8,8 @@ Button {
     id: button
 
     required property NoteView view
+    // While it asks, the window's key equivalents wait.
+    readonly property bool asking: confirmation.visible
 
     objectName: "clearDone"
     implicitHeight: 25
@@ -63,6 +65,8 @@ Button {
         objectName: "clearDoneConfirmation"
         anchors.centerIn: T.Overlay.overlay
         modal: true
+        // The box takes the keys while it is up, and gives them back as it goes.
+        focus: true
         // A set width: sized by its buttons, the box re-measures itself in a loop whenever
         // their words change language.
         width: 280
@@ -74,6 +78,15 @@ Button {
         onAccepted: {
             button.view.clearDone()
             button.view.find()
+        }
+        KeysReturn {
+            target: confirmation
+        }
+        // Return confirms, as a box's default button does; Escape cancels.
+        Shortcut {
+            sequences: ["Return", "Enter"]
+            enabled: confirmation.opened
+            onActivated: confirmation.accept()
         }
         // In the palette's colours, like the note's other boxes, so it reads in the dark too.
         background: Rectangle {

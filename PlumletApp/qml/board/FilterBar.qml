@@ -9,6 +9,7 @@ Item {
     id: bar
 
     required property NoteView view
+    readonly property bool asking: clearDone.asking
 
     implicitHeight: 25 + 7
 
@@ -64,6 +65,7 @@ Item {
         }
 
         ClearDoneButton {
+            id: clearDone
             view: bar.view
             Layout.fillWidth: true
             Layout.minimumWidth: 33

@@ -7,10 +7,13 @@ ColumnLayout {
     id: bars
 
     required property NoteView view
+    // Clear Done… is asking for the user's word.
+    readonly property bool asking: filters.asking
 
     spacing: 0
 
     FilterBar {
+        id: filters
         Layout.fillWidth: true
         view: bars.view
     }

@@ -12,6 +12,8 @@ ColumnLayout {
     // Turns true once the window's first frame is on screen.
     property bool extrasWanted: true
     readonly property bool onBoard: view.navigation.onBoard
+    // A box of the lists' own (Clear Done…'s question) is up.
+    readonly property bool asking: historyBars.item?.asking ?? false
 
     spacing: 0
 

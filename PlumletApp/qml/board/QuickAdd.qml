@@ -56,14 +56,6 @@ ColumnLayout {
                 background: null
                 Accessible.name: placeholderText
                 onTextEdited: quick.view.quickAdd.setText(text)
-                // The field takes Ctrl+Z before the menu's key equivalent can: with no typing
-                // to take back, it takes back the latest completion or deletion instead.
-                Keys.onPressed: (event) => {
-                    if (event.matches(StandardKey.Undo) && !canUndo) {
-                        quick.view.undoBanner.undo()
-                        event.accepted = true
-                    }
-                }
                 onAccepted: quick.view.quickAdd.add()
                 onActiveFocusChanged: quick.view.quickAdd.typing = activeFocus
                 Component.onCompleted: if (quick.view.quickAdd.typing) forceActiveFocus()

@@ -46,14 +46,6 @@ Item {
             background: null
             Accessible.name: placeholderText
             onTextEdited: search.view.navigation.search = text
-            // As in the quick field: Ctrl+Z with no typing to take back takes back the latest
-            // completion or deletion.
-            Keys.onPressed: (event) => {
-                if (event.matches(StandardKey.Undo) && !canUndo) {
-                    search.view.undoBanner.undo()
-                    event.accepted = true
-                }
-            }
             Keys.onEscapePressed: (event) => {
                 event.accepted = text !== ""
                 search.view.navigation.search = ""

@@ -128,30 +128,15 @@ Item {
         cacheBuffer: 0
         activeFocusOnTab: true
         keyNavigationEnabled: true
-        // A held key acts once: Delete would take row after row while undo brings back only
-        // the last, Space would complete one row after another. X11 often reports a held key's
-        // repeats as a release and a press of their own, delivered together: a release counts
-        // only once no press has followed it for a moment.
-        property int heldKey: 0
-        Timer {
-            id: letGo
-            interval: 150
-            onTriggered: rows.heldKey = 0
+        // A held key acts once: Delete would take row after row, Space complete one row
+        // after another.
+        HeldKey {
+            id: held
         }
-        // Whether this press repeats a held key; from here on its key counts as held.
-        function repeats(event) {
-            const again = event.isAutoRepeat || heldKey === event.key
-            heldKey = event.key
-            letGo.stop()
-            return again
-        }
-        Keys.onReleased: (event) => {
-            if (event.key === heldKey && !event.isAutoRepeat)
-                letGo.restart()
-        }
+        Keys.onReleased: (event) => held.release(event.key, event.isAutoRepeat)
         // The Delete key takes the current row; undo brings it back.
         Keys.onDeletePressed: (event) => {
-            if (!repeats(event) && currentItem)
+            if (!held.repeats(event.key, event.isAutoRepeat) && currentItem)
                 list.view.remove(currentItem.task.id)
         }
         highlightFollowsCurrentItem: false
@@ -161,7 +146,7 @@ Item {
         // Entering the list starts at its first row, whatever rows arrived above it meanwhile;
         // a key let go while the keys were elsewhere is held no longer.
         onActiveFocusChanged: {
-            heldKey = 0
+            held.forget()
             if (activeFocus && count > 0)
                 currentIndex = 0
         }
@@ -177,7 +162,7 @@ Item {
             if (event.modifiers & Qt.AltModifier && (event.key === Qt.Key_Up || event.key === Qt.Key_Down)) {
                 list.moveCurrent(event.key === Qt.Key_Up)
                 event.accepted = true
-            } else if (event.key === Qt.Key_Space && !rows.repeats(event)) {
+            } else if (event.key === Qt.Key_Space && !held.repeats(event.key, event.isAutoRepeat)) {
                 // A completed row leaves the board: the row now in its place becomes current.
                 // The last one gone, the keys have gone on and stay there.
                 const index = rows.currentIndex

@@ -5,11 +5,18 @@ import Plumlet
 // One item per language choice under the globe button, a checkmark beside the current one.
 // Read from its file on first use, not with the window.
 Menu {
+    id: menu
     // The button the menu opens under.
     required property Item button
 
+    objectName: "languageMenu"
+
     y: button.height + 6
     x: Math.min(0, button.width - width)
+
+    KeysReturn {
+        target: menu
+    }
 
     background: Rectangle {
         implicitWidth: 190

@@ -44,6 +44,8 @@ ColumnLayout {
         to: 1
         stepSize: 0.05
         snapMode: Slider.SnapAlways
+        // The panel's one control has the keys as it opens: the arrow keys step at once.
+        focus: true
         value: panel.shown
         enabled: !panel.reduced
         Accessible.name: qsTr("背景透明度")

@@ -16,9 +16,13 @@ Popup {
                     (T.Overlay.overlay?.width ?? Number.MAX_VALUE) - 2 * margins)
     y: button.height + 6
     x: Math.min(0, button.width - width)
+    objectName: "transparencyPanel"
     margins: 6
     padding: 16
     focus: true
+    KeysReturn {
+        target: panel
+    }
     background: Rectangle {
         radius: 12
         color: NoteColor.surface

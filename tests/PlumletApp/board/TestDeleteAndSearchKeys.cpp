@@ -175,6 +175,66 @@ private slots:
         QCOMPARE(w.view.navigation()->search(), QStringLiteral("read"));
     }
 
+    void clearDoneAnswersReturnAndEscape_data()
+    {
+        QTest::addColumn<int>("key");
+        QTest::addColumn<bool>("cleared");
+        QTest::addColumn<QString>("keysTo");
+        QTest::newRow("Return confirms") << int(Qt::Key_Return) << true << QStringLiteral("historySearch");
+        QTest::newRow("Enter confirms") << int(Qt::Key_Enter) << true << QStringLiteral("historySearch");
+        QTest::newRow("Escape cancels") << int(Qt::Key_Escape) << false << QStringLiteral("clearDone");
+    }
+
+    // The confirmation takes the keys as it opens, as a box does: Return presses its default
+    // button, Escape cancels and gives the keys back to Clear Done….
+    void clearDoneAnswersReturnAndEscape()
+    {
+        QFETCH(int, key);
+        QFETCH(bool, cleared);
+        QFETCH(QString, keysTo);
+        WindowFixture w(QStringLiteral("en"));
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        pressClearDone(w);
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        const auto *box = qvariant_cast<QQuickItem *>(confirmation->property("contentItem"))->parentItem();
+        QVERIFY(box->isAncestorOf(w.window->activeFocusItem()) || w.window->activeFocusItem() == box);
+        w.press(key);
+        QTRY_VERIFY(!confirmation->property("visible").toBool());
+        QCOMPARE(w.store.items().size(), cleared ? 1 : 2);
+        QTRY_VERIFY(w.find(keysTo)->hasActiveFocus());
+    }
+
+    // While the confirmation asks, no key equivalent acts behind it: the tab stays, no
+    // editor opens, nothing is taken back, and the box is still there to answer.
+    void clearDoneKeepsTheKeysWhileItAsks()
+    {
+        WindowFixture w(QStringLiteral("en"));
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        const TodoItem deleted = w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+        QVERIFY(w.ready());
+        w.view.remove(deleted.id.toString(QUuid::WithoutBraces));
+        QVERIFY(w.view.undoBanner()->shown());
+        pressClearDone(w);
+        auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
+        QVERIFY(confirmation);
+        QTRY_VERIFY(confirmation->property("opened").toBool());
+        w.press(Qt::Key_N, Qt::ControlModifier);
+        w.press(Qt::Key_1, Qt::ControlModifier);
+        w.press(Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY(!w.view.editorOpen());
+        QVERIFY(!w.view.navigation()->onBoard());
+        QCOMPARE(w.store.items().size(), 1);
+        QVERIFY(confirmation->property("visible").toBool());
+        w.press(Qt::Key_Return);
+        QTRY_VERIFY(w.store.items().isEmpty());
+    }
+
     void deleteKeyThenUndoKey()
     {
         WindowFixture w;

@@ -55,6 +55,21 @@ class TestTaskListKeys : public QObject {
         return titles;
     }
 
+    // Holds a key down: its first press, three repeats, then its release. Repeats come
+    // marked as such or (X11) as a release and a press of their own.
+    static void hold(const WindowFixture &app, Qt::Key key, const QString &text, bool marked)
+    {
+        QWindow *window = app.window.get();
+        QTest::simulateEvent(window, true, key, Qt::NoModifier, text, false);
+        for (int repeat = 0; repeat < 3; ++repeat) {
+            if (!marked)
+                QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+            QTest::simulateEvent(window, true, key, Qt::NoModifier, text, marked);
+        }
+        QTest::simulateEvent(window, false, key, Qt::NoModifier, text, false);
+        QCoreApplication::processEvents();
+    }
+
 private slots:
     void init()
     {
@@ -322,6 +337,113 @@ private slots:
         QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 1);
         app.type(QStringLiteral("tea"));
         QCOMPARE(app.find(keysTo)->property("text").toString(), QStringLiteral("tea"));
+    }
+
+    void aHeldKeyStaysWhereItWentDown_data()
+    {
+        QTest::addColumn<QString>("pressedOn");
+        QTest::addColumn<bool>("marked");
+        for (const bool marked : {true, false}) {
+            const char *repeats = marked ? "marked repeats" : "release and press pairs";
+            QTest::addRow("Space on the add button, %s", repeats) << QStringLiteral("quickAdd") << marked;
+            QTest::addRow("Space on the last row, %s", repeats) << QStringLiteral("spaceOnRow") << marked;
+            QTest::addRow("Return on a row, %s", repeats) << QStringLiteral("returnOnRow") << marked;
+        }
+    }
+
+    // A press that hands the keys on (the add button to the quick field, the last row to the
+    // field beside it, a row to the editor) acts once: the key's repeats neither type into
+    // what takes the keys nor press anything there.
+    void aHeldKeyStaysWhereItWentDown()
+    {
+        QFETCH(QString, pressedOn);
+        QFETCH(bool, marked);
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        if (pressedOn == QLatin1String("quickAdd")) {
+            app.type(QStringLiteral("tea"));
+            app.find("quickAdd")->forceActiveFocus(Qt::TabFocusReason);
+            hold(app, Qt::Key_Space, QStringLiteral(" "), marked);
+            QCOMPARE(app.store.items().size(), 1);
+            QCOMPARE(app.store.items().first().text, QStringLiteral("tea"));
+            QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+            QCOMPARE(app.view.quickAdd()->text(), QString());
+        } else if (pressedOn == QLatin1String("spaceOnRow")) {
+            app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+            QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 1);
+            app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+            hold(app, Qt::Key_Space, QStringLiteral(" "), marked);
+            QVERIFY(app.store.pendingItems().isEmpty());
+            QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+            QCOMPARE(app.view.quickAdd()->text(), QString());
+        } else {
+            app.store.add(QStringLiteral("Buy oat milk"), TodoPriority::normal, std::nullopt);
+            QTRY_COMPARE(app.find("taskList")->property("count").toInt(), 1);
+            app.find("taskList")->forceActiveFocus(Qt::TabFocusReason);
+            hold(app, Qt::Key_Return, QStringLiteral("\r"), marked);
+            QTRY_VERIFY(app.view.editorOpen());
+            QCOMPARE(app.view.taskEditor()->text(), QStringLiteral("Buy oat milk"));
+        }
+        // Let go for good, the key types again.
+        QTest::qWait(400);
+        if (pressedOn != QLatin1String("returnOnRow")) {
+            app.press(Qt::Key_Space);
+            QCOMPARE(app.view.quickAdd()->text(), QStringLiteral(" "));
+        }
+    }
+
+    void theChromesPopupsGiveTheKeysBack_data()
+    {
+        QTest::addColumn<QString>("button");
+        QTest::addColumn<QString>("popup");
+        QTest::addColumn<int>("downs");
+        QTest::newRow("language menu, Escape") << QStringLiteral("languageButton") << QStringLiteral("languageMenu") << 0;
+        QTest::newRow("language menu, a language chosen")
+            << QStringLiteral("languageButton") << QStringLiteral("languageMenu") << 4;
+        QTest::newRow("transparency panel, Escape")
+            << QStringLiteral("transparencyButton") << QStringLiteral("transparencyPanel") << 0;
+    }
+
+    // The language menu and the transparency panel, opened with the pointer while the quick
+    // field has the keys, give them back to it as they close.
+    void theChromesPopupsGiveTheKeysBack()
+    {
+        QFETCH(QString, button);
+        QFETCH(QString, popup);
+        QFETCH(int, downs);
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        const QString language = app.lang.currentRawValue();
+        app.click(app.find(button));
+        QTRY_VERIFY(app.window->findChild<QObject *>(popup) && app.window->findChild<QObject *>(popup)->property("opened").toBool());
+        QObject *opened = app.window->findChild<QObject *>(popup);
+        for (int down = 0; down < downs; ++down)
+            app.press(Qt::Key_Down);
+        app.press(downs > 0 ? Qt::Key_Return : Qt::Key_Escape);
+        QTRY_VERIFY(!opened->property("visible").toBool());
+        QCOMPARE(app.lang.currentRawValue(), language);
+        QTRY_COMPARE(activeName(app), QStringLiteral("quickTaskText"));
+        app.type(QStringLiteral("tea"));
+        QCOMPARE(app.view.quickAdd()->text(), QStringLiteral("tea"));
+    }
+
+    // Opened with the pointer, the transparency panel's slider has the keys at once: the
+    // arrow keys step it.
+    void theTransparencySliderTakesTheArrowsAtOnce()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        const double before = app.view.windowState()->backgroundTransparency();
+        app.click(app.find("transparencyButton"));
+        QTRY_VERIFY(app.window->findChild<QObject *>("transparencyPanel")
+                    && app.window->findChild<QObject *>("transparencyPanel")->property("opened").toBool());
+        app.press(Qt::Key_Right);
+        QCOMPARE(app.view.windowState()->backgroundTransparency(), before + 0.05);
+        app.press(Qt::Key_Left);
+        app.press(Qt::Key_Left);
+        QCOMPARE(app.view.windowState()->backgroundTransparency(), before - 0.05);
     }
 
     void theEditorTakesNoTabCharacter()

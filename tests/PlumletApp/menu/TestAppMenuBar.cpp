@@ -289,6 +289,27 @@ private slots:
         QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
     }
 
+    // The sync box keeps the keys while it is up: no key equivalent changes the tab or opens
+    // the editor behind it, and the field being typed in keeps the keyboard.
+    void theSyncBoxTakesTheKeys()
+    {
+        WindowFixture app(QStringLiteral("en"));
+        QVERIFY(app.ready());
+        app.menu.trigger(int(MenuCommand::sync));
+        QTRY_VERIFY(app.find("syncDialog") && app.find("syncDialog")->isVisible());
+        QTest::qWait(50);
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        app.press(Qt::Key_N, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::board);
+        QVERIFY(!app.view.editorOpen());
+        app.type(QStringLiteral("dav"));
+        QCOMPARE(app.find("syncServer")->property("text").toString(), QStringLiteral("dav"));
+        app.press(Qt::Key_Escape);
+        QTRY_VERIFY(!app.find("syncDialog")->isVisible());
+        app.press(Qt::Key_2, Qt::ControlModifier);
+        QCOMPARE(app.view.navigation()->tab(), NavigationModel::Tab::history);
+    }
+
     void closingTheAboutBoxGivesTheKeysBack_data()
     {
         QTest::addColumn<bool>("byEscape");
