@@ -147,32 +147,6 @@ private slots:
         QCOMPARE(textsOf(archiveIn(directory).items), QStringList{QStringLiteral("Pay rent")});
     }
 
-    void refusesACalendarItCantRead_data()
-    {
-        QTest::addColumn<QByteArray>("content");
-        QTest::addColumn<QString>("message");
-        const QByteArray task = "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:A\r\nEND:VTODO\r\n";
-        QTest::newRow("cut short") << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + task + "BEGIN:VTODO\r\nUID:b\r\nSUMM"
-                                   << QStringLiteral("cut short");
-        QTest::newRow("nested a thousand deep")
-            << QByteArray("BEGIN:VCALENDAR\r\n") + QByteArray("BEGIN:VTODO\r\n").repeated(1000)
-                   + QByteArray("END:VTODO\r\n").repeated(1000) + "END:VCALENDAR\r\n"
-            << QStringLiteral("nested");
-    }
-
-    void refusesACalendarItCantRead()
-    {
-        QFETCH(QByteArray, content);
-        QFETCH(QString, message);
-        const QString directory = freshDirectory();
-        const QString file = m_root.filePath(QStringLiteral("broken-%1.ics").arg(m_count));
-        QVERIFY(write(file, content));
-        const CliResult result = runCli(directory, {QStringLiteral("import"), file});
-        QCOMPARE(result.exitCode, 1);
-        QVERIFY2(result.err.contains(message), qPrintable(result.err));
-        QVERIFY(!QFile::exists(directory + QStringLiteral("/todos.json")));
-    }
-
     void aSecondTaskWithTheSameIdIsSkipped()
     {
         const QString directory = freshDirectory();
@@ -203,15 +177,22 @@ private slots:
         QCOMPARE(bytesOf(directory + QStringLiteral("/todos.json")), before);
     }
 
-    void refusesWhatIsNoText_data()
+    void refusesWhatItCantRead_data()
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("binary") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << QStringLiteral("neither");
         QTest::newRow("invalid UTF-8") << QByteArray("task \xff\xfe here\n") << QStringLiteral("neither");
+        const QByteArray task = "BEGIN:VTODO\r\nUID:a\r\nSUMMARY:A\r\nEND:VTODO\r\n";
+        QTest::newRow("cut short") << QByteArray("BEGIN:VCALENDAR\r\nVERSION:2.0\r\n") + task + "BEGIN:VTODO\r\nUID:b\r\nSUMM"
+                                   << QStringLiteral("cut short");
+        QTest::newRow("nested a thousand deep")
+            << QByteArray("BEGIN:VCALENDAR\r\n") + QByteArray("BEGIN:VTODO\r\n").repeated(1000)
+                   + QByteArray("END:VTODO\r\n").repeated(1000) + "END:VCALENDAR\r\n"
+            << QStringLiteral("nested");
     }
 
-    void refusesWhatIsNoText()
+    void refusesWhatItCantRead()
     {
         QFETCH(QByteArray, content);
         QFETCH(QString, message);

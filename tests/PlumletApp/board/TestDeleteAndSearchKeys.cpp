@@ -25,6 +25,14 @@ private:
         w.press(Qt::Key_Space);
     }
 
+    // Something for Clear Done… to clear, and one task that stays.
+    static void addOneDoneAndOneOpen(WindowFixture &w)
+    {
+        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
+        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
+        w.store.setCompleted(done.id, true);
+    }
+
     // Relative luminance and contrast ratio as accessibility guidelines define them.
     static double luminance(const QColor &color)
     {
@@ -161,9 +169,7 @@ private slots:
     void confirmedClearDoneLeavesTheKeysInTheSearch()
     {
         WindowFixture w(QStringLiteral("en"));
-        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
-        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
-        w.store.setCompleted(done.id, true);
+        addOneDoneAndOneOpen(w);
         QVERIFY(w.ready());
         pressClearDone(w);
         QTRY_VERIFY(w.find(QStringLiteral("confirmClearDone")) && w.find(QStringLiteral("confirmClearDone"))->isVisible());
@@ -193,9 +199,7 @@ private slots:
         QFETCH(bool, cleared);
         QFETCH(QString, keysTo);
         WindowFixture w(QStringLiteral("en"));
-        const TodoItem done = w.store.add(QStringLiteral("Water the plants"), TodoPriority::normal, std::nullopt);
-        w.store.add(QStringLiteral("Read"), TodoPriority::normal, std::nullopt);
-        w.store.setCompleted(done.id, true);
+        addOneDoneAndOneOpen(w);
         QVERIFY(w.ready());
         pressClearDone(w);
         auto *confirmation = w.window->findChild<QObject *>(QStringLiteral("clearDoneConfirmation"));
